@@ -1,0 +1,110 @@
+#include "text/text.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tellavox {
+
+namespace {
+
+std::string_view UpToNul(std::string_view bytes) {
+  const void* nul = std::memchr(bytes.data(), 0, bytes.size());
+  return nul ? bytes.substr(0, static_cast<const char*>(nul) - bytes.data()) : bytes;
+}
+
+// Clamps a byte count computed in 64 bits into [0, limit].
+size_t Clamp(int64_t n, size_t limit) {
+  if (n <= 0) return 0;
+  return static_cast<size_t>(std::min<int64_t>(n, static_cast<int64_t>(limit)));
+}
+
+}  // namespace
+
+Text::Text(const char* s) : bytes_(s ? s : ""), present_(s != nullptr) {}
+
+Text::Text(std::string_view bytes) : bytes_(UpToNul(bytes)), present_(true) {}
+
+Text Text::OrAbsent(std::string bytes) {
+  Text t;
+  if (!bytes.empty()) {
+    t = Text(std::string_view(bytes));
+  }
+  return t;
+}
+
+const Text& TextList::Item(int32_t n) const {
+  static const Text kAbsent;
+  if (n < 1 || n > ItemCount()) return kAbsent;
+  return items_[static_cast<size_t>(n) - 1];
+}
+
+int32_t TextLength(const Text& text) { return text.Length(); }
+
+Text TextLeft(const Text& text, int32_t n) {
+  return Text::OrAbsent(std::string(text.View().substr(0, Clamp(n, text.View().size()))));
+}
+
+Text TextRight(const Text& text, int32_t n) {
+  std::string_view v = text.View();
+  size_t take = Clamp(n, v.size());
+  return Text::OrAbsent(std::string(v.substr(v.size() - take)));
+}
+
+Text TextMid(const Text& text, int32_t start, int32_t n) {
+  std::string_view v = text.View();
+  if (start < 1 || static_cast<int64_t>(start) > static_cast<int64_t>(v.size()) || n <= 0) {
+    return Text();
+  }
+  return Text::OrAbsent(std::string(v.substr(static_cast<size_t>(start) - 1, Clamp(n, v.size()))));
+}
+
+Text CharFromCode(int32_t code) {
+  char byte = static_cast<char>(code & 0xFF);
+  return byte == 0 ? Text() : Text(std::string_view(&byte, 1));
+}
+
+Text BlankText(int32_t n) { return Text::OrAbsent(std::string(Clamp(n, INT32_MAX), ' ')); }
+
+bool TextEquals(const Text& a, const Text& b) { return a == b; }
+
+namespace detail {
+
+Text ConcatViews(std::initializer_list<std::string_view> parts) {
+  std::string out;
+  size_t total = 0;
+  for (std::string_view p : parts) total += p.size();
+  out.reserve(total);
+  for (std::string_view p : parts) out.append(p);
+  return Text(std::string_view(out));
+}
+
+ByteString ConcatByteViews(std::initializer_list<std::string_view> parts) {
+  std::string out;
+  size_t total = 0;
+  for (std::string_view p : parts) total += p.size();
+  out.reserve(total);
+  for (std::string_view p : parts) out.append(p);
+  return ByteString(std::move(out));
+}
+
+}  // namespace detail
+
+ByteString TextToBytes(const Text& text) { return ByteString(text.View()); }
+
+Text BytesToText(const ByteString& bytes) {
+  return Text::OrAbsent(std::string(UpToNul(bytes.View())));
+}
+
+ByteString BlankBytes(int32_t n) { return ByteString(std::string(Clamp(n, INT32_MAX), '\0')); }
+
+ByteString BytesLeft(const ByteString& bytes, int32_t n) {
+  return ByteString(bytes.View().substr(0, Clamp(n, bytes.View().size())));
+}
+
+int32_t BytesLength(const ByteString& bytes) { return bytes.Length(); }
+
+bool BytesEqual(const ByteString& a, const ByteString& b) { return a == b; }
+
+int32_t ItemCount(const TextList& list) { return list.ItemCount(); }
+
+}  // namespace tellavox
