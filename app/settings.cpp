@@ -1,0 +1,27 @@
+#include "app/settings.h"
+
+#ifndef TELLAVOX_ADDRESS_ROOT
+#define TELLAVOX_ADDRESS_ROOT ""
+#endif
+
+namespace tellavox {
+
+Addresses AddressesFor(std::string_view root) {
+  if (root.empty()) {
+    // The dictionary answers plain HTTP with the markers the lookup cuts at. The project's
+    // own pages use a reserved name until the project has a public host of its own.
+    return {"http://dict.youdao.com/search?q=", "http://www.baidu.com/",
+            "http://tellavox.example/update-info", "http://tellavox.example/share/",
+            "http://tellavox.example/forum"};
+  }
+  Text r(root);
+  return {ConcatText(r, "/search?q="), ConcatText(r, "/"), ConcatText(r, "/update-info"),
+          ConcatText(r, "/share/"), ConcatText(r, "/forum")};
+}
+
+const Addresses& BuiltInAddresses() {
+  static const Addresses addresses = AddressesFor(TELLAVOX_ADDRESS_ROOT);
+  return addresses;
+}
+
+}  // namespace tellavox

@@ -1,0 +1,32 @@
+// The program's built-in addresses, in one place. The shipped program reads them from no
+// command line, environment or file; a build may re-root all five at one test server with
+// the CMake cache variable TELLAVOX_ADDRESS_ROOT.
+#pragma once
+
+#include <string_view>
+
+#include "text/text.h"
+
+namespace tellavox {
+
+struct Addresses {
+  Text dictionarySearch;  // ends in "q="; the encoded word follows
+  Text connectivityTest;
+  Text updateInfo;
+  Text downloadBase;  // the download page's path is appended
+  Text forumPage;
+};
+
+/// The production addresses when root is empty, else all five under root.
+Addresses AddressesFor(std::string_view root);
+
+/// The addresses this build was made with.
+const Addresses& BuiltInAddresses();
+
+inline const Text& DictionarySearchUrl() { return BuiltInAddresses().dictionarySearch; }
+inline const Text& ConnectivityTestUrl() { return BuiltInAddresses().connectivityTest; }
+inline const Text& UpdateInfoUrl() { return BuiltInAddresses().updateInfo; }
+inline const Text& DownloadBaseUrl() { return BuiltInAddresses().downloadBase; }
+inline const Text& ForumPageUrl() { return BuiltInAddresses().forumPage; }
+
+}  // namespace tellavox

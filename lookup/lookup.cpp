@@ -1,0 +1,48 @@
+#include "lookup/lookup.h"
+
+#include "net/fetch.h"
+#include "text/exact_markers.h"
+
+namespace tellavox {
+
+namespace {
+
+bool IsUnreserved(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '.' || c == '_' || c == '~';
+}
+
+}  // namespace
+
+Text PercentEncodeQueryValue(const Text& word) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(word.View().size() * 3);
+  for (char ch : word.View()) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (IsUnreserved(c)) {
+      out.push_back(ch);
+    } else {
+      out.push_back('%');
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 0x0F]);
+    }
+  }
+  return Text::OrAbsent(std::move(out));
+}
+
+Text DictionaryQueryAddress(const Text& searchUrl, const Text& word) {
+  return ConcatText(searchUrl, PercentEncodeQueryValue(word), "&keyfrom=fanyi.smartResult");
+}
+
+WordResults CutWordResults(const Text& page) {
+  // The page is UTF-8, so it is cut with an exact byte search, not the two-byte stepping one.
+  return {ExactBetween(page, "<span class=\"phonetic\">", "</span>"),
+          ExactBetween(page, "<li>", "</li>")};
+}
+
+WordResults FetchWordResults(Internet& internet, const Text& searchUrl, const Text& word) {
+  return CutWordResults(FetchPageText(internet, DictionaryQueryAddress(searchUrl, word)));
+}
+
+}  // namespace tellavox

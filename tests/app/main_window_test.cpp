@@ -1,0 +1,233 @@
+#include "app/main_window.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QScreen>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+namespace tellavox {
+namespace {
+
+using Sci = QsciScintillaBase;
+
+class MainWindowTest : public testing::Test {
+ protected:
+  MainWindowTest() {
+    window.SetClosingHandler([this] {
+      ++closingAsked;
+      return true;
+    });
+  }
+  QWidget* Control(const char* name) { return window.findChild<QWidget*>(QString::fromUtf8(name)); }
+  MainWindow window;
+  int closingAsked = 0;
+};
+
+struct ControlRow {
+  const char* name;
+  const char* kind;  // the Qt class the control is built on
+  QRect geometry;
+  bool tabStop;
+};
+
+TEST_F(MainWindowTest, ControlsStandWhereTheyAreDesigned) {
+  const ControlRow rows[] = {
+      {"图片框1", "QWidget", {73, 65, 256, 236}, false},
+      {"超文本浏览框1", "QWidget", {8, 256, 376, 40}, true},
+      {"编辑框1", "QLineEdit", {8, 88, 376, 164}, true},
+      {"标签2", "QLabel", {160, 64, 80, 24}, false},
+      {"代码编辑框2", "QsciScintilla", {201, 24, 192, 40}, true},
+      {"标签1", "QLabel", {8, 0, 384, 24}, false},
+      {"代码编辑框1", "QsciScintilla", {0, 24, 200, 40}, true},
+  };
+  window.show();
+  for (const ControlRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    QWidget* w = Control(row.name);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->parentWidget(), window.centralWidget());
+    EXPECT_EQ(w->geometry(), row.geometry);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ((w->focusPolicy() & Qt::TabFocus) != 0, row.tabStop);
+    EXPECT_TRUE(w->inherits(row.kind));
+  }
+}
+
+TEST_F(MainWindowTest, TabVisitsTheTabStopsInDescriptionOrder) {
+  window.show();
+  std::vector<QString> order;
+  QWidget* w = Control("超文本浏览框1");
+  for (int i = 0; i < 20 && order.size() < 4; ++i, w = w->nextInFocusChain()) {
+    if ((w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty())
+      order.push_back(w->objectName());
+  }
+  EXPECT_EQ(order,
+            (std::vector<QString>{"超文本浏览框1", "编辑框1", "代码编辑框2", "代码编辑框1"}));
+}
+
+TEST_F(MainWindowTest, ClientAreaFollowsTheDesignedOuterHeight) {
+  window.show();
+  EXPECT_EQ(window.windowTitle(), "TELLAVOX");
+  EXPECT_EQ(window.centralWidget()->size(), QSize(395, 64));
+  // Nothing below the panes shows at the start.
+  EXPECT_EQ(Control("代码编辑框1")->geometry().bottom() + 1, window.centralWidget()->height());
+  window.SetHeight(355);
+  EXPECT_EQ(window.centralWidget()->size(), QSize(395, 302));
+  EXPECT_EQ(window.DesignedHeight(), 355);
+  EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "the user cannot resize it";
+  window.SetHeight(117);
+  EXPECT_EQ(window.centralWidget()->size(), QSize(395, 64));
+}
+
+TEST_F(MainWindowTest, StartsCentredAndOnTop) {
+  QRect screen = QGuiApplication::primaryScreen()->geometry();
+  EXPECT_EQ(window.pos(), QPoint((screen.width() - 401) / 2, (screen.height() - 117) / 2));
+  EXPECT_TRUE(window.IsAlwaysOnTop());
+  window.show();
+  window.SetAlwaysOnTop(false);
+  EXPECT_FALSE(window.IsAlwaysOnTop());
+  EXPECT_TRUE(window.isVisible());
+  window.SetAlwaysOnTop(true);
+  EXPECT_TRUE(window.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+TEST_F(MainWindowTest, MaximizingShowsTheWholeLayout) {
+  window.showMaximized();
+  QApplication::processEvents();
+  EXPECT_GE(window.centralWidget()->height(), 302);
+  window.showNormal();
+  QApplication::processEvents();
+  EXPECT_EQ(window.centralWidget()->size(), QSize(395, 64));
+}
+
+TEST_F(MainWindowTest, MenusCarryTheirTextsInOrder) {
+  std::vector<std::pair<QString, std::vector<QString>>> menus;
+  for (QAction* menuAction : window.menuBar()->actions()) {
+    std::vector<QString> items;
+    for (QAction* item : menuAction->menu()->actions()) {
+      EXPECT_FALSE(item->isSeparator());
+      EXPECT_TRUE(item->shortcut().isEmpty());
+      EXPECT_FALSE(item->isCheckable());
+      items.push_back(item->text());
+    }
+    menus.emplace_back(menuAction->text(), items);
+  }
+  decltype(menus) expected = {
+      {"about", {"update", "introduction"}},
+      {"软件出问题了?", {"通过论坛联系我(Quorvale)", "重启软件"}},
+  };
+  EXPECT_EQ(menus, expected);
+}
+
+TEST_F(MainWindowTest, MenuItemsRaiseTheirCommands) {
+  std::vector<std::string> raised;
+  QObject::connect(&window, &MainWindow::updateRequested, [&] { raised.push_back("update"); });
+  QObject::connect(&window, &MainWindow::introductionRequested,
+                   [&] { raised.push_back("introduction"); });
+  QObject::connect(&window, &MainWindow::forumRequested, [&] { raised.push_back("forum"); });
+  QObject::connect(&window, &MainWindow::restartRequested, [&] { raised.push_back("restart"); });
+  for (QAction* menuAction : window.menuBar()->actions()) {
+    for (QAction* item : menuAction->menu()->actions()) item->trigger();
+  }
+  EXPECT_EQ(raised, (std::vector<std::string>{"update", "introduction", "forum", "restart"}));
+}
+
+TEST_F(MainWindowTest, PanesAreSetUpAsDesigned) {
+  const std::pair<unsigned int, long> expected[] = {
+      {Sci::SCI_GETREADONLY, 0},
+      {Sci::SCI_GETHSCROLLBAR, 0},
+      {Sci::SCI_GETVSCROLLBAR, 0},
+      {Sci::SCI_GETVIEWWS, 0},
+      {Sci::SCI_GETVIEWEOL, 0},
+      {Sci::SCI_GETEOLMODE, Sci::SC_EOL_CRLF},
+      {Sci::SCI_GETCARETFORE, 0x000000},
+      {Sci::SCI_GETCARETLINEVISIBLE, 0},
+      {Sci::SCI_GETCARETLINEBACK, 0xFFFFFF},
+      {Sci::SCI_GETCARETPERIOD, 500},
+      {Sci::SCI_GETCARETWIDTH, 1},
+      {Sci::SCI_GETCODEPAGE, 65001},
+      {Sci::SCI_GETINDENTATIONGUIDES, 0},
+      {Sci::SCI_GETWRAPMODE, 0},
+  };
+  for (ResultPane* pane : {&window.代码编辑框1(), &window.代码编辑框2()}) {
+    SCOPED_TRACE(pane->objectName().toStdString());
+    for (auto [message, value] : expected) {
+      EXPECT_EQ(pane->SendScintilla(message), value) << "message " << message;
+    }
+    EXPECT_EQ(pane->SendScintilla(Sci::SCI_GETMARGINWIDTHN, 1ul), 0);
+  }
+}
+
+TEST_F(MainWindowTest, PaneInsertGoesToTheCaretAndKeepsItInFront) {
+  ResultPane& pane = window.代码编辑框1();
+  pane.InsertAtCaret("ab");
+  pane.SendScintilla(Sci::SCI_GOTOPOS, 1ul);
+  pane.InsertAtCaret("\r\nX");
+  EXPECT_EQ(pane.Bytes(), "a\r\nXb");
+  EXPECT_EQ(pane.SendScintilla(Sci::SCI_GETCURRENTPOS), 1);
+  pane.Clear();
+  EXPECT_EQ(pane.Bytes(), "");
+  EXPECT_EQ(pane.SendScintilla(Sci::SCI_GETCURRENTPOS), 0);
+  pane.InsertAtCaret(Text());  // an absent text inserts nothing and does not crash
+  EXPECT_EQ(pane.Bytes(), "");
+}
+
+TEST_F(MainWindowTest, TabAndEnterTypedInAPaneGoToThePane) {
+  window.show();
+  ResultPane& pane = window.代码编辑框1();
+  window.activateWindow();
+  pane.setFocus();
+  QApplication::processEvents();
+  ASSERT_TRUE(pane.hasFocus());
+  for (int key : {Qt::Key_Tab, Qt::Key_Return}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&pane, &press);
+  }
+  EXPECT_EQ(pane.Bytes(), "\t\r\n");
+  EXPECT_TRUE(pane.hasFocus());
+}
+
+TEST_F(MainWindowTest, EscapeClosesThroughTheClosePathFromEachControl) {
+  for (const char* name : {"代码编辑框1", "代码编辑框2", "编辑框1"}) {
+    SCOPED_TRACE(name);
+    window.show();
+    closingAsked = 0;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(Control(name), &press);
+    EXPECT_EQ(closingAsked, 1);
+    EXPECT_FALSE(window.isVisible());
+  }
+}
+
+TEST_F(MainWindowTest, ClosingHandlerCanKeepTheWindowOpen) {
+  window.show();
+  window.SetClosingHandler([] { return false; });
+  window.close();
+  EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(MainWindowTest, LabelsShowPlainTextAndGiveTheirBytesBack) {
+  TextLabel& label = window.标签1();
+  label.SetCaption("<b>x</b>");
+  EXPECT_EQ(label.textFormat(), Qt::PlainText);
+  EXPECT_EQ(label.text(), "<b>x</b>");
+  // 936 bytes, including a pair that is not valid 936, come back unchanged.
+  Text bytes = "\xC4\xE3\xBA\xC3 \x80\x20 \xFF";
+  label.SetCaption(bytes);
+  EXPECT_EQ(label.Caption(), bytes);
+  EXPECT_EQ(label.text().left(2), QString::fromUtf8("你好"));
+  EXPECT_EQ(label.alignment(), Qt::AlignCenter);
+  EXPECT_FALSE(label.wordWrap());
+}
+
+TEST_F(MainWindowTest, EditBoxShowsA936Text) {
+  window.SetEditBoxText("v1.1 \xD0\xC2");
+  EXPECT_EQ(window.编辑框1().text(), QString::fromUtf8("v1.1 新"));
+  EXPECT_EQ(window.编辑框1().alignment(), Qt::AlignCenter);
+}
+
+}  // namespace
+}  // namespace tellavox
