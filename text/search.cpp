@@ -57,9 +57,8 @@ Text ReplaceSubtext(const Text& text, const Text& sub, const Text& replacement,
   std::string_view needle = sub.View();
   int64_t start = options.start.value_or(1);
   int32_t left = options.count.value_or(-1);
-  if (v.empty() || needle.empty() || start - 1 >= static_cast<int64_t>(v.size()) || left == 0) {
-    return text;
-  }
+  if (v.empty()) return Text();  // an empty result is absent, even for a literal ""
+  if (needle.empty() || start - 1 >= static_cast<int64_t>(v.size()) || left == 0) return text;
   size_t pos = static_cast<size_t>(std::max<int64_t>(start, 1) - 1);
   std::string out(v.substr(0, pos));
   while (true) {

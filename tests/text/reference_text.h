@@ -1,0 +1,194 @@
+// Slow, literal versions of the character-stepping operations, for cross-checking the real
+// ones in unit tests and in the fuzzer. Each one first cuts the text into characters (a byte
+// >= 0x80 and the byte after it form one character; a high byte at the very end is a
+// cut-off character) and then walks that list, so no position arithmetic is shared with the
+// fast scans in text/. Positions are 1-based, -1 means not found, as in text/text.h.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tellavox::reference {
+
+struct Char {
+  size_t at;      // 0-based index of the first byte
+  size_t size;    // 1 or 2
+  bool cutOff;    // a high byte with nothing after it
+};
+
+/// The characters met when stepping from byte `from` (taken as a character start) to the end.
+inline std::vector<Char> CharsFrom(std::string_view s, size_t from) {
+  std::vector<Char> chars;
+  size_t i = from;
+  while (i < s.size()) {
+    bool high = static_cast<unsigned char>(s[i]) >= 0x80;
+    if (high && i + 1 == s.size()) {
+      chars.push_back({i, 1, true});
+      break;
+    }
+    chars.push_back({i, high ? 2u : 1u, false});
+    i += high ? 2 : 1;
+  }
+  return chars;
+}
+
+inline char Fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+inline bool SameBytes(std::string_view a, std::string_view b, bool fold) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if ((fold ? Fold(a[i]) : a[i]) != (fold ? Fold(b[i]) : b[i])) return false;
+  }
+  return true;
+}
+
+// Whether sub matches at candidate `at` with its whole occurrence inside s[0, limit).
+inline bool MatchesAt(std::string_view s, size_t at, std::string_view sub, size_t limit,
+                      bool fold) {
+  return at + sub.size() <= limit && SameBytes(s.substr(at, sub.size()), sub, fold);
+}
+
+inline int32_t FindText(std::string_view s, std::string_view sub, std::optional<int32_t> start,
+                        bool fold) {
+  int64_t first = std::max<int64_t>(start.value_or(1), 1);
+  if (first > static_cast<int64_t>(s.size())) return -1;
+  if (sub.empty()) return 1;
+  for (const Char& c : CharsFrom(s, static_cast<size_t>(first - 1))) {
+    if (MatchesAt(s, c.at, sub, s.size(), fold)) return static_cast<int32_t>(c.at + 1);
+  }
+  return -1;
+}
+
+inline int32_t FindTextBackward(std::string_view s, std::string_view sub,
+                                std::optional<int32_t> start, bool fold) {
+  size_t region = s.size();
+  if (start) {
+    if (*start <= 1) return -1;
+    region = std::min<size_t>(region, static_cast<size_t>(*start) - 1);
+  }
+  if (region == 0) return -1;
+  if (sub.empty()) return 1;
+  int32_t last = -1;
+  for (const Char& c : CharsFrom(s, 0)) {
+    if (MatchesAt(s, c.at, sub, region, fold)) last = static_cast<int32_t>(c.at + 1);
+  }
+  return last;
+}
+
+inline std::string ReplaceSubtext(std::string_view s, std::string_view sub,
+                                  std::string_view replacement, std::optional<int32_t> start,
+                                  std::optional<int32_t> count, bool caseSensitive) {
+  int64_t first = start.value_or(1);
+  int64_t left = count.value_or(-1);
+  if (s.empty() || sub.empty() || first - 1 >= static_cast<int64_t>(s.size()) || left == 0) {
+    return std::string(s);
+  }
+  size_t from = static_cast<size_t>(std::max<int64_t>(first, 1) - 1);
+  std::string out(s.substr(0, from));
+  size_t i = from;
+  while (i < s.size()) {
+    if (left == 0 || s.size() - i < sub.size()) {
+      out.append(s.substr(i));
+      break;
+    }
+    if (MatchesAt(s, i, sub, s.size(), !caseSensitive)) {
+      out.append(replacement);
+      i += sub.size();
+      if (left > 0) --left;
+      continue;
+    }
+    Char c = CharsFrom(s, i).front();
+    if (c.cutOff) break;  // dropped
+    out.append(s.substr(c.at, c.size));
+    i += c.size;
+  }
+  return out;
+}
+
+inline std::vector<std::string> SplitText(std::string_view s, std::string_view delimiter) {
+  if (s.empty()) return {};
+  if (delimiter.empty()) return {std::string(s)};
+  std::vector<std::string> items;
+  size_t cut = 0;
+  size_t i = 0;
+  while (i < s.size() && s.size() - i >= delimiter.size()) {
+    if (MatchesAt(s, i, delimiter, s.size(), false)) {
+      items.emplace_back(s.substr(cut, i - cut));
+      i += delimiter.size();
+      cut = i;
+      continue;
+    }
+    Char c = CharsFrom(s, i).front();
+    if (c.cutOff) break;
+    i += c.size;
+  }
+  if (cut < s.size()) items.emplace_back(s.substr(cut));
+  return items;
+}
+
+inline bool IsSpace(std::string_view s, const Char& c) {
+  std::string_view bytes = s.substr(c.at, c.size);
+  return bytes == " " || bytes == "\xA1\xA1";
+}
+
+inline std::string TrimBothEnds(std::string_view s) {
+  std::vector<Char> chars = CharsFrom(s, 0);
+  bool cutOff = !chars.empty() && chars.back().cutOff;
+  if (cutOff) chars.pop_back();
+  size_t b = 0;
+  while (b < chars.size() && IsSpace(s, chars[b])) ++b;
+  size_t e = chars.size();
+  if (!cutOff) {
+    while (e > b && IsSpace(s, chars[e - 1])) --e;
+  }
+  if (b == e) return "";
+  return std::string(s.substr(chars[b].at, chars[e - 1].at + chars[e - 1].size - chars[b].at));
+}
+
+inline std::string ToLowerCase(std::string_view s) {
+  std::string out(s);
+  for (const Char& c : CharsFrom(s, 0)) {
+    if (c.size == 1 && !c.cutOff) out[c.at] = Fold(out[c.at]);
+  }
+  return out;
+}
+
+inline int32_t TextToInt(std::string_view s) {
+  std::string ascii;
+  for (const Char& c : CharsFrom(s, 0)) {
+    if (c.cutOff) break;
+    if (c.size == 1) {
+      ascii += s[c.at];
+      continue;
+    }
+    unsigned lead = static_cast<unsigned char>(s[c.at]);
+    unsigned trail = static_cast<unsigned char>(s[c.at + 1]);
+    if (lead == 0xA3 && trail >= 0xA1 && trail <= 0xFE) {
+      ascii += static_cast<char>(trail - 0x80);
+    } else if (lead == 0xA1 && trail == 0xA1) {
+      ascii += ' ';
+    } else if (lead == 0xA1 && trail == 0xAB) {
+      ascii += '~';
+    } else if (lead == 0xA1 && (trail == 0xEE || trail == 0xEF)) {
+      ascii += '*';
+    } else {
+      ascii.append(s.substr(c.at, 2));
+    }
+  }
+  size_t i = ascii.find_first_not_of(" \t\n\v\f\r");
+  if (i == std::string::npos) return 0;
+  int64_t sign = 1;
+  if (ascii[i] == '+' || ascii[i] == '-') sign = ascii[i++] == '-' ? -1 : 1;
+  uint64_t value = 0;  // kept modulo 2^32
+  for (; i < ascii.size() && ascii[i] >= '0' && ascii[i] <= '9'; ++i) {
+    value = (value * 10 + static_cast<uint64_t>(ascii[i] - '0')) % (uint64_t{1} << 32);
+  }
+  uint32_t wrapped = static_cast<uint32_t>(sign < 0 ? (uint64_t{1} << 32) - value : value);
+  return static_cast<int32_t>(wrapped);
+}
+
+}  // namespace tellavox::reference
