@@ -8,6 +8,7 @@ namespace tellavox {
 namespace {
 
 std::string_view UpToNul(std::string_view bytes) {
+  if (bytes.empty()) return bytes;  // a default view has no data pointer for memchr
   const void* nul = std::memchr(bytes.data(), 0, bytes.size());
   return nul ? bytes.substr(0, static_cast<const char*>(nul) - bytes.data()) : bytes;
 }

@@ -20,19 +20,17 @@ struct Char {
   bool cutOff;    // a high byte with nothing after it
 };
 
+/// The one character starting at byte `at`.
+inline Char CharAt(std::string_view s, size_t at) {
+  bool high = static_cast<unsigned char>(s[at]) >= 0x80;
+  if (high && at + 1 == s.size()) return {at, 1, true};
+  return {at, high ? 2u : 1u, false};
+}
+
 /// The characters met when stepping from byte `from` (taken as a character start) to the end.
 inline std::vector<Char> CharsFrom(std::string_view s, size_t from) {
   std::vector<Char> chars;
-  size_t i = from;
-  while (i < s.size()) {
-    bool high = static_cast<unsigned char>(s[i]) >= 0x80;
-    if (high && i + 1 == s.size()) {
-      chars.push_back({i, 1, true});
-      break;
-    }
-    chars.push_back({i, high ? 2u : 1u, false});
-    i += high ? 2 : 1;
-  }
+  for (size_t i = from; i < s.size(); i += chars.back().size) chars.push_back(CharAt(s, i));
   return chars;
 }
 
@@ -57,8 +55,8 @@ inline int32_t FindText(std::string_view s, std::string_view sub, std::optional<
   int64_t first = std::max<int64_t>(start.value_or(1), 1);
   if (first > static_cast<int64_t>(s.size())) return -1;
   if (sub.empty()) return 1;
-  for (const Char& c : CharsFrom(s, static_cast<size_t>(first - 1))) {
-    if (MatchesAt(s, c.at, sub, s.size(), fold)) return static_cast<int32_t>(c.at + 1);
+  for (size_t i = static_cast<size_t>(first - 1); i < s.size(); i += CharAt(s, i).size) {
+    if (MatchesAt(s, i, sub, s.size(), fold)) return static_cast<int32_t>(i + 1);
   }
   return -1;
 }
@@ -73,8 +71,8 @@ inline int32_t FindTextBackward(std::string_view s, std::string_view sub,
   if (region == 0) return -1;
   if (sub.empty()) return 1;
   int32_t last = -1;
-  for (const Char& c : CharsFrom(s, 0)) {
-    if (MatchesAt(s, c.at, sub, region, fold)) last = static_cast<int32_t>(c.at + 1);
+  for (size_t i = 0; i < s.size(); i += CharAt(s, i).size) {
+    if (MatchesAt(s, i, sub, region, fold)) last = static_cast<int32_t>(i + 1);
   }
   return last;
 }
@@ -101,7 +99,7 @@ inline std::string ReplaceSubtext(std::string_view s, std::string_view sub,
       if (left > 0) --left;
       continue;
     }
-    Char c = CharsFrom(s, i).front();
+    Char c = CharAt(s, i);
     if (c.cutOff) break;  // dropped
     out.append(s.substr(c.at, c.size));
     i += c.size;
@@ -122,7 +120,7 @@ inline std::vector<std::string> SplitText(std::string_view s, std::string_view d
       cut = i;
       continue;
     }
-    Char c = CharsFrom(s, i).front();
+    Char c = CharAt(s, i);
     if (c.cutOff) break;
     i += c.size;
   }

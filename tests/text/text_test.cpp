@@ -33,6 +33,16 @@ TEST(TextTest, NeverHoldsAZeroByte) {
   EXPECT_EQ(t, "ab");
   EXPECT_EQ(TextLength(t), 2);
   EXPECT_STREQ(t.CStr(), "ab");
+  EXPECT_TRUE(Text("\0x"s).IsEmpty());
+}
+
+// Found by the fuzzer: a default string_view (null data) was handed to memchr, which the
+// sanitizer build reports as undefined behaviour.
+TEST(TextTest, FromDefaultStringView) {
+  Text t{std::string_view()};
+  EXPECT_TRUE(t.IsEmpty());
+  EXPECT_FALSE(t.IsAbsent());
+  EXPECT_TRUE(BytesToText(ByteString(std::string_view())).IsAbsent());
 }
 
 // Every operation hands back an empty result as absent (a null pointer for a platform call);
