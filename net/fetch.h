@@ -1,0 +1,35 @@
+// One complete, blocking HTTP or HTTPS exchange over the Internet interface: the page
+// fetch every other part of the program reads pages through.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/internet.h"
+#include "text/text.h"
+
+namespace tellavox {
+
+/// The nine optional parameters of FetchPage, in their order; written with designated
+/// initializers, e.g. FetchPage(net, url, {.method = 1, .postText = "a=1"}). An omitted
+/// out-parameter (null pointer) is not written.
+struct FetchOptions {
+  int32_t method = 0;                 // 0 GET, 1 POST, 2 HEAD; anything else is GET
+  Text postText;                      // POST/HEAD body when postBytes is empty
+  std::optional<Text> sendCookies;    // given (even empty): the client's cookie store is off
+  Text* receivedCookies = nullptr;    // out: "name=value; name=value" of the response
+  Text* extraHeaders = nullptr;       // in and out: caller's lines; on return the lines sent
+  Text* responseHeaders = nullptr;    // out: raw response header block
+  bool noRedirect = false;            // true: redirects are not followed
+  ByteString* postBytes = nullptr;    // in and out: POST/HEAD body; on return the body sent
+  Text proxy;                         // proxy server; empty: direct connection
+};
+
+/// The response body of url, whatever its status; empty when nothing was read. When the
+/// session, connection or request cannot be opened no out-parameter is written.
+ByteString FetchPage(Internet& internet, const Text& url, const FetchOptions& options = {});
+
+/// The body of a GET of url with every option omitted, up to its first NUL byte.
+Text FetchPageText(Internet& internet, const Text& url);
+
+}  // namespace tellavox
