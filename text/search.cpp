@@ -60,7 +60,9 @@ Text ReplaceSubtext(const Text& text, const Text& sub, const Text& replacement,
   if (v.empty()) return Text();  // an empty result is absent, even for a literal ""
   if (needle.empty() || start - 1 >= static_cast<int64_t>(v.size()) || left == 0) return text;
   size_t pos = static_cast<size_t>(std::max<int64_t>(start, 1) - 1);
-  std::string out(v.substr(0, pos));
+  std::string out;
+  out.reserve(v.size());  // exact when the replacement is no longer than sub, as usual
+  out.append(v.substr(0, pos));
   while (true) {
     size_t at = left == 0 ? kNone : scan::Find(v, pos, needle, !options.caseSensitive);
     if (at == kNone) {

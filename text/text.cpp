@@ -27,8 +27,10 @@ Text::Text(std::string_view bytes) : bytes_(UpToNul(bytes)), present_(true) {}
 
 Text Text::OrAbsent(std::string bytes) {
   Text t;
-  if (!bytes.empty()) {
-    t = Text(std::string_view(bytes));
+  bytes.resize(UpToNul(bytes).size());
+  if (!bytes.empty()) {  // moved, not copied: results can be as large as a whole page
+    t.bytes_ = std::move(bytes);
+    t.present_ = true;
   }
   return t;
 }

@@ -107,7 +107,8 @@ void CheckSmallOperations(const Input& in) {
   Check(TextToBytes(in.text).View() == t);
   int64_t take = std::clamp<int64_t>(in.n, 0, static_cast<int64_t>(in.raw.size()));
   Check(BytesLeft(raw, in.n).View() == in.raw.substr(0, static_cast<size_t>(take)));
-  Check(BytesEqual(ConcatBytes(BytesLeft(raw, in.n), ByteString(in.raw.substr(static_cast<size_t>(take)))), raw));
+  ByteString rest(in.raw.substr(static_cast<size_t>(take)));
+  Check(BytesEqual(ConcatBytes(BytesLeft(raw, in.n), rest), raw));
 }
 
 // ---- markers -------------------------------------------------------------------------
