@@ -151,6 +151,18 @@ void MainWindow::SetAlwaysOnTop(bool on) {
 
 bool MainWindow::IsAlwaysOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
 
+MainWindow::WindowProc MainWindow::ReplaceWindowProc(WindowProc proc) {
+  WindowProc previous = std::move(windowProc_);
+  windowProc_ = std::move(proc);
+  return previous;
+}
+
+intptr_t MainWindow::Deliver(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  if (!windowProc_) return 0;
+  WindowProc proc = windowProc_;  // a handler may replace it while it runs
+  return proc(Handle(), message, wParam, lParam);
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (AskCanClose()) {
     event->accept();

@@ -10,6 +10,7 @@
 
 #include "app/result_pane.h"
 #include "app/text_label.h"
+#include "platform/clipboard.h"
 #include "text/text.h"
 
 namespace tellavox {
@@ -44,6 +45,15 @@ class MainWindow : public QMainWindow {
   void SetAlwaysOnTop(bool on);
   bool IsAlwaysOnTop() const;
 
+  /// The window procedure: where the chain's notices to this window are handled.
+  using WindowProc = std::function<intptr_t(WindowId, uint32_t, uintptr_t, intptr_t)>;
+  /// The window as the clipboard chain knows it.
+  WindowId Handle() { return static_cast<WindowId>(winId()); }
+  /// Puts `proc` in place of the current procedure and gives the one it replaced.
+  WindowProc ReplaceWindowProc(WindowProc proc);
+  /// Runs a notice through the current procedure and gives its answer.
+  intptr_t Deliver(uint32_t message, uintptr_t wParam, intptr_t lParam);
+
   /// Asked before the window closes (close button, Alt+F4, Esc, session end); false keeps
   /// it open. Unset, the window may always close.
   void SetClosingHandler(std::function<bool()> handler) { closing_ = std::move(handler); }
@@ -74,6 +84,7 @@ class MainWindow : public QMainWindow {
   QWidget* browser1_ = nullptr;
   int outerHeight_ = kInitialHeight;
   std::function<bool()> closing_;
+  WindowProc windowProc_;  // empty: the window's own handling, which ignores the notices
 };
 
 }  // namespace tellavox

@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         CutRow{"SingleQuotedClassDoesNotMatch", "<span class='phonetic'>[x]</span>", "", ""},
         CutRow{"EndMarkerOnlyBeforeStart", "</span><span class=\"phonetic\">[x]", "", ""},
         CutRow{"MarkupBetweenKeptVerbatim",
-               "<span class=\"phonetic\">&#91;<b>x</b></span><li>a<br>b</li>", "&#91;<b>x",
+               "<span class=\"phonetic\">&#91;<b>x</b></span><li>a<br>b</li>", "&#91;<b>x</b>",
                "a<br>b"},
         // UTF-8 pages: an odd number of three-byte characters before a marker.
         CutRow{"Utf8BeforeStartMarker",
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         CutRow{"Utf8BeforeEndMarker", "<li>int. \xE5\x96\x82</li><li>second</li>", "",
                "int. \xE5\x96\x82"},
         CutRow{"Empty", "", "", ""}),
-    [](const testing::TestParamInfo<CutRow>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<CutRow>& row) { return row.param.name; });
 
 TEST(CutWordResultsTest, StepsThatSkipUtf8MarkersAreNotUsed) {
   // The two-byte stepping cut loses both results on these pages; the lookup must not.

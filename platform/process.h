@@ -1,0 +1,23 @@
+// The process itself: its executable, a new instance of it, and ending it at once. An
+// interface so tests can see an exit without the test process ending.
+#pragma once
+
+#include <string>
+
+namespace tellavox {
+
+class Process {
+ public:
+  virtual ~Process() = default;
+
+  /// The full path of the running executable.
+  virtual std::string ExecutablePath() = 0;
+  /// Starts the executable at `path` as a new, independent process; false when it could
+  /// not be started.
+  virtual bool StartInstance(const std::string& path) = 0;
+  /// Ends the process with `code` at once: no window is closed and no handler runs. The
+  /// real one does not return.
+  virtual void Exit(int code) = 0;
+};
+
+}  // namespace tellavox
