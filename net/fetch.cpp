@@ -18,8 +18,7 @@ constexpr uint32_t kHeaderBufferSize = 5000;
 // case, so a line written in another case falls back to what follows the first colon.
 Text AgentString(const Text& extraHeaders) {
   if (FindText(extraHeaders, "User-Agent:", {.ignoreCase = true}) == -1) return kDefaultAgent;
-  Text agent =
-      TrimBothEnds(TextBetween(ConcatText(extraHeaders, "\r\n"), "User-Agent:", "\r\n"));
+  Text agent = TrimBothEnds(TextBetween(ConcatText(extraHeaders, "\r\n"), "User-Agent:", "\r\n"));
   if (agent.IsEmpty()) agent = TextAfterColon(extraHeaders);
   return agent;
 }
@@ -85,8 +84,8 @@ ByteString FetchPage(Internet& internet, const Text& url, const FetchOptions& op
 
   const Text host = UrlHost(url);
   const InternetHandle connection =
-      internet.Connect(session, host.CStr(), static_cast<uint16_t>(UrlPort(url)), nullptr,
-                       nullptr, kInternetServiceHttp, 0, 0);
+      internet.Connect(session, host.CStr(), static_cast<uint16_t>(UrlPort(url)), nullptr, nullptr,
+                       kInternetServiceHttp, 0, 0);
   if (connection == 0) {
     internet.CloseHandle(session);
     return ByteString();
@@ -98,8 +97,8 @@ ByteString FetchPage(Internet& internet, const Text& url, const FetchOptions& op
   flags |= https ? kInternetFlagSecure : kInternetFlagIgnoreRedirectToHttps;
 
   const Text path = UrlPath(url);
-  const InternetHandle request = internet.OpenRequest(connection, verb, path.CStr(),
-                                                      kHttpVersion, nullptr, nullptr, flags, 0);
+  const InternetHandle request =
+      internet.OpenRequest(connection, verb, path.CStr(), kHttpVersion, nullptr, nullptr, flags, 0);
   if (request == 0) {
     internet.CloseHandle(connection);
     internet.CloseHandle(session);

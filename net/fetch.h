@@ -14,16 +14,16 @@ namespace tellavox {
 /// initializers, e.g. FetchPage(net, url, {.method = 1, .postText = "a=1"}). An omitted
 /// out-parameter (null pointer) is not written.
 struct FetchOptions {
-  int32_t method = 0;                 // 0 GET, 1 POST, 2 HEAD; anything else is GET
-  Text postText = Text();             // POST/HEAD body when postBytes is empty
+  int32_t method = 0;      // 0 GET, 1 POST, 2 HEAD; anything else is GET
+  Text postText = Text();  // POST/HEAD body when postBytes is empty
   // Given, even empty: the client's own cookie store is neither read nor filled.
   std::optional<Text> sendCookies = std::nullopt;
-  Text* receivedCookies = nullptr;    // out: "name=value; name=value" of the response
-  Text* extraHeaders = nullptr;       // in and out: caller's lines; on return the lines sent
-  Text* responseHeaders = nullptr;    // out: raw response header block
-  bool noRedirect = false;            // true: redirects are not followed
-  ByteString* postBytes = nullptr;    // in and out: POST/HEAD body; on return the body sent
-  Text proxy = Text();                // proxy server; empty: direct connection
+  Text* receivedCookies = nullptr;  // out: "name=value; name=value" of the response
+  Text* extraHeaders = nullptr;     // in and out: caller's lines; on return the lines sent
+  Text* responseHeaders = nullptr;  // out: raw response header block
+  bool noRedirect = false;          // true: redirects are not followed
+  ByteString* postBytes = nullptr;  // in and out: POST/HEAD body; on return the body sent
+  Text proxy = Text();              // proxy server; empty: direct connection
 };
 
 /// The response body of url, whatever its status; empty when nothing was read. When the

@@ -28,11 +28,11 @@ inline constexpr uint32_t kInternetOpenTypeProxy = 3;      // the proxy given to
 inline constexpr uint32_t kInternetServiceHttp = 3;
 
 // Request flags of Internet::OpenRequest (and OpenUrl).
-inline constexpr uint32_t kInternetFlagReload = 0x80000000;       // never from a cache
-inline constexpr uint32_t kInternetFlagNeedFile = 0x00000010;     // (no cache: no effect)
-inline constexpr uint32_t kInternetFlagNoCookies = 0x00080000;    // no cookie store at all
+inline constexpr uint32_t kInternetFlagReload = 0x80000000;     // never from a cache
+inline constexpr uint32_t kInternetFlagNeedFile = 0x00000010;   // (no cache: no effect)
+inline constexpr uint32_t kInternetFlagNoCookies = 0x00080000;  // no cookie store at all
 inline constexpr uint32_t kInternetFlagNoAutoRedirect = 0x00200000;
-inline constexpr uint32_t kInternetFlagSecure = 0x00800000;       // HTTPS
+inline constexpr uint32_t kInternetFlagSecure = 0x00800000;                 // HTTPS
 inline constexpr uint32_t kInternetFlagIgnoreRedirectToHttps = 0x00004000;  // http->https ok
 
 // Query code of Internet::QueryRawHeaders: the whole header block, lines ended by CR LF.
@@ -50,18 +50,17 @@ class Internet {
                                  const char* user, const char* password, uint32_t service,
                                  uint32_t flags, uintptr_t context) = 0;
   /// A request on a connection; acceptTypes is a null-terminated list or null. 0 on failure.
-  virtual InternetHandle OpenRequest(InternetHandle connection, const char* verb,
-                                     const char* path, const char* version,
-                                     const char* referrer, const char* const* acceptTypes,
-                                     uint32_t flags, uintptr_t context) = 0;
+  virtual InternetHandle OpenRequest(InternetHandle connection, const char* verb, const char* path,
+                                     const char* version, const char* referrer,
+                                     const char* const* acceptTypes, uint32_t flags,
+                                     uintptr_t context) = 0;
   /// Sends the request with headers (CR LF separated lines, headersLength bytes) and a body;
   /// false when no response came back.
-  virtual bool SendRequest(InternetHandle request, const char* headers,
-                           uint32_t headersLength, const void* body, uint32_t bodyLength) = 0;
+  virtual bool SendRequest(InternetHandle request, const char* headers, uint32_t headersLength,
+                           const void* body, uint32_t bodyLength) = 0;
   /// Copies up to toRead body bytes into buffer and sets *read; *read == 0 with true is the
   /// end of the body, false a failed read.
-  virtual bool ReadFile(InternetHandle request, void* buffer, uint32_t toRead,
-                        uint32_t* read) = 0;
+  virtual bool ReadFile(InternetHandle request, void* buffer, uint32_t toRead, uint32_t* read) = 0;
   /// The header block of the final response for query kHttpQueryRawHeadersCrlf; nothing
   /// when there is none or when it and its terminating NUL need more than bufferSize bytes.
   virtual std::optional<std::string> QueryRawHeaders(InternetHandle request, uint32_t query,
@@ -73,9 +72,8 @@ class Internet {
   virtual bool GetConnectedState() = 0;
   /// Opens url within a session and runs the request at once; a request handle when a
   /// response came back, else 0.
-  virtual InternetHandle OpenUrl(InternetHandle internet, const char* url,
-                                 const char* headers, uint32_t headersLength, uint32_t flags,
-                                 uintptr_t context) = 0;
+  virtual InternetHandle OpenUrl(InternetHandle internet, const char* url, const char* headers,
+                                 uint32_t headersLength, uint32_t flags, uintptr_t context) = 0;
 };
 
 }  // namespace tellavox

@@ -44,16 +44,15 @@ InternetHandle FakeInternet::OpenRequest(InternetHandle connection, const char* 
   return requestAnswer;
 }
 
-bool FakeInternet::SendRequest(InternetHandle request, const char* headers,
-                               uint32_t headersLength, const void* body, uint32_t bodyLength) {
+bool FakeInternet::SendRequest(InternetHandle request, const char* headers, uint32_t headersLength,
+                               const void* body, uint32_t bodyLength) {
   calls.push_back("Send");
   sends.push_back(
       {request, Copy(headers, headersLength), headersLength, Copy(body, bodyLength), bodyLength});
   return sendAnswer;
 }
 
-bool FakeInternet::ReadFile(InternetHandle request, void* buffer, uint32_t toRead,
-                            uint32_t* read) {
+bool FakeInternet::ReadFile(InternetHandle request, void* buffer, uint32_t toRead, uint32_t* read) {
   calls.push_back("Read");
   reads.push_back({request, toRead});
   *read = 0;
@@ -71,8 +70,8 @@ bool FakeInternet::ReadFile(InternetHandle request, void* buffer, uint32_t toRea
   return true;
 }
 
-std::optional<std::string> FakeInternet::QueryRawHeaders(InternetHandle request,
-                                                         uint32_t query, uint32_t bufferSize) {
+std::optional<std::string> FakeInternet::QueryRawHeaders(InternetHandle request, uint32_t query,
+                                                         uint32_t bufferSize) {
   calls.push_back("Query");
   queries.push_back({request, query, bufferSize});
   if (!headerBlock || headerBlock->size() + 1 > bufferSize) return std::nullopt;
@@ -91,12 +90,11 @@ bool FakeInternet::GetConnectedState() {
   return connectedState;
 }
 
-InternetHandle FakeInternet::OpenUrl(InternetHandle internet, const char* url,
-                                     const char* headers, uint32_t headersLength,
-                                     uint32_t flags, uintptr_t context) {
+InternetHandle FakeInternet::OpenUrl(InternetHandle internet, const char* url, const char* headers,
+                                     uint32_t headersLength, uint32_t flags, uintptr_t context) {
   calls.push_back("OpenUrl");
-  openUrls.push_back({internet, Copy(url), Copy(headers, headersLength), headersLength, flags,
-                      context});
+  openUrls.push_back(
+      {internet, Copy(url), Copy(headers, headersLength), headersLength, flags, context});
   return openUrlAnswer;
 }
 

@@ -49,9 +49,9 @@ class FakeInternet : public Internet {
   };
   struct SendCall {
     InternetHandle request;
-    Str headers;              // headersLength bytes from the pointer
+    Str headers;  // headersLength bytes from the pointer
     uint32_t headersLength;
-    Str body;                 // bodyLength bytes from the pointer
+    Str body;  // bodyLength bytes from the pointer
     uint32_t bodyLength;
     bool operator==(const SendCall&) const = default;
   };
@@ -78,17 +78,16 @@ class FakeInternet : public Internet {
 
   InternetHandle Open(const char* agent, uint32_t accessType, const char* proxy,
                       const char* proxyBypass, uint32_t flags) override;
-  InternetHandle Connect(InternetHandle internet, const char* host, uint16_t port,
-                         const char* user, const char* password, uint32_t service,
-                         uint32_t flags, uintptr_t context) override;
+  InternetHandle Connect(InternetHandle internet, const char* host, uint16_t port, const char* user,
+                         const char* password, uint32_t service, uint32_t flags,
+                         uintptr_t context) override;
   InternetHandle OpenRequest(InternetHandle connection, const char* verb, const char* path,
                              const char* version, const char* referrer,
                              const char* const* acceptTypes, uint32_t flags,
                              uintptr_t context) override;
   bool SendRequest(InternetHandle request, const char* headers, uint32_t headersLength,
                    const void* body, uint32_t bodyLength) override;
-  bool ReadFile(InternetHandle request, void* buffer, uint32_t toRead,
-                uint32_t* read) override;
+  bool ReadFile(InternetHandle request, void* buffer, uint32_t toRead, uint32_t* read) override;
   std::optional<std::string> QueryRawHeaders(InternetHandle request, uint32_t query,
                                              uint32_t bufferSize) override;
   bool CloseHandle(InternetHandle handle) override;
@@ -97,10 +96,10 @@ class FakeInternet : public Internet {
                          uint32_t headersLength, uint32_t flags, uintptr_t context) override;
 
   // ---- Script ----
-  InternetHandle openAnswer = 0x11;         // 0: Open fails
-  InternetHandle connectAnswer = 0x22;      // 0: Connect fails
-  InternetHandle requestAnswer = 0x33;      // 0: OpenRequest fails
-  InternetHandle openUrlAnswer = 0x44;      // 0: OpenUrl fails
+  InternetHandle openAnswer = 0x11;     // 0: Open fails
+  InternetHandle connectAnswer = 0x22;  // 0: Connect fails
+  InternetHandle requestAnswer = 0x33;  // 0: OpenRequest fails
+  InternetHandle openUrlAnswer = 0x44;  // 0: OpenUrl fails
   bool sendAnswer = true;
   /// One entry per read: bytes handed out (a longer entry is handed out over several reads,
   /// toRead bytes at a time), or nullopt for a failed read. Exhausted: reads deliver 0.

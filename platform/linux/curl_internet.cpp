@@ -103,13 +103,15 @@ struct Request {
 
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
-  std::string body;          // what is sent
-  std::string received;      // the response body
+  std::string body;      // what is sent
+  std::string received;  // the response body
   size_t readPosition = 0;
-  std::string rawHeaders;    // the header block of the latest response
+  std::string rawHeaders;  // the header block of the latest response
   bool sent = false;
   bool responded = false;
-  bool complete = false;     // the transfer ended without an error
+  bool complete = false;      // the transfer ended without an error
+  bool endAtHeaders = false;  // a HEAD that carries a body: see Perform
+  bool endedAtHeaders = false;
 
   Request() = default;
   Request(const Request&) = delete;
@@ -138,6 +140,14 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
   request->rawHeaders.append(line);
   request->rawHeaders.append("\r\n");
+  if (line.empty() && request->endAtHeaders) {
+    long status = 0;
+    curl_easy_getinfo(request->easy, CURLINFO_RESPONSE_CODE, &status);
+    if (status >= 200) {
+      request->endedAtHeaders = true;
+      return 0;  // ends the transfer: a HEAD answer has no body to wait for
+    }
+  }
   return size * count;
 }
 
@@ -276,18 +286,24 @@ bool CurlInternet::State::Perform(Request& request, std::string_view headers,
       break;
   }
 
-  // HEAD asks for no response body; a body given to it still goes out (the method stays
-  // "HEAD" because the no-body option comes first).
-  if (request.verb == "HEAD") curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+  // curl's no-body option makes a HEAD but never sends a request body. A HEAD that carries
+  // one goes out as a custom verb with the body, and the transfer is ended at the end of
+  // the first final header block, since curl would otherwise wait for the announced
+  // length; such a HEAD therefore does not follow redirects.
+  const bool head = request.verb == "HEAD";
+  if (head && request.body.empty()) curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+  request.endAtHeaders = head && !request.body.empty();
+  request.endedAtHeaders = false;
   if (request.verb == "POST" || !request.body.empty()) {
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
                      static_cast<curl_off_t>(request.body.size()));
     curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
   }
-  if (request.verb != "POST" && request.verb != "HEAD" &&
+  if (request.verb != "POST" && !(head && request.body.empty()) &&
       (request.verb != "GET" || !request.body.empty())) {
     curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.verb.c_str());
   }
+  if (request.endAtHeaders) curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
 
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &request);
@@ -297,7 +313,7 @@ bool CurlInternet::State::Perform(Request& request, std::string_view headers,
   const CURLcode result = curl_easy_perform(easy);
   long status = 0;
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-  request.complete = result == CURLE_OK;
+  request.complete = result == CURLE_OK || request.endedAtHeaders;
   request.responded = status > 0;
   if (!request.responded) request.rawHeaders.clear();
   // The easy handle goes now: its connection is not reused, and no curl object outlives
@@ -318,10 +334,10 @@ CurlInternet::CurlInternet(CurlLimits limits) : state_(std::make_unique<State>()
         +[](CURL*, curl_lock_data data, curl_lock_access, void* user) {
           static_cast<State*>(user)->shareLocks[data].lock();
         });
-    curl_share_setopt(state_->cookies, CURLSHOPT_UNLOCKFUNC,
-                      +[](CURL*, curl_lock_data data, void* user) {
-                        static_cast<State*>(user)->shareLocks[data].unlock();
-                      });
+    curl_share_setopt(
+        state_->cookies, CURLSHOPT_UNLOCKFUNC, +[](CURL*, curl_lock_data data, void* user) {
+          static_cast<State*>(user)->shareLocks[data].unlock();
+        });
   }
 }
 
@@ -337,8 +353,7 @@ InternetHandle CurlInternet::Open(const char* agent, uint32_t accessType, const 
 
 InternetHandle CurlInternet::Connect(InternetHandle internet, const char* host, uint16_t port,
                                      const char* /*user*/, const char* /*password*/,
-                                     uint32_t service, uint32_t /*flags*/,
-                                     uintptr_t /*context*/) {
+                                     uint32_t service, uint32_t /*flags*/, uintptr_t /*context*/) {
   const Session* session = state_->Find<Session>(internet);
   if (!session || !host || !*host || service != kInternetServiceHttp) return 0;
   return state_->Add(Connection{*session, host, port});
@@ -367,8 +382,8 @@ InternetHandle CurlInternet::OpenRequest(InternetHandle connection, const char* 
   return state_->Add(std::move(request));
 }
 
-bool CurlInternet::SendRequest(InternetHandle handle, const char* headers,
-                               uint32_t headersLength, const void* body, uint32_t bodyLength) {
+bool CurlInternet::SendRequest(InternetHandle handle, const char* headers, uint32_t headersLength,
+                               const void* body, uint32_t bodyLength) {
   Request* request = state_->Find<Request>(handle);
   if (!request) return false;
   return state_->Perform(
@@ -376,8 +391,7 @@ bool CurlInternet::SendRequest(InternetHandle handle, const char* headers,
       body ? std::string_view(static_cast<const char*>(body), bodyLength) : std::string_view());
 }
 
-bool CurlInternet::ReadFile(InternetHandle handle, void* buffer, uint32_t toRead,
-                            uint32_t* read) {
+bool CurlInternet::ReadFile(InternetHandle handle, void* buffer, uint32_t toRead, uint32_t* read) {
   *read = 0;
   Request* request = state_->Find<Request>(handle);
   if (!request || !request->sent) return false;
@@ -390,8 +404,7 @@ bool CurlInternet::ReadFile(InternetHandle handle, void* buffer, uint32_t toRead
   return true;
 }
 
-std::optional<std::string> CurlInternet::QueryRawHeaders(InternetHandle handle,
-                                                         uint32_t query,
+std::optional<std::string> CurlInternet::QueryRawHeaders(InternetHandle handle, uint32_t query,
                                                          uint32_t bufferSize) {
   Request* request = state_->Find<Request>(handle);
   if (!request || !request->responded || query != kHttpQueryRawHeadersCrlf) {
@@ -429,9 +442,9 @@ bool CurlInternet::GetConnectedState() {
   return connected;
 }
 
-InternetHandle CurlInternet::OpenUrl(InternetHandle internet, const char* url,
-                                     const char* headers, uint32_t headersLength,
-                                     uint32_t flags, uintptr_t /*context*/) {
+InternetHandle CurlInternet::OpenUrl(InternetHandle internet, const char* url, const char* headers,
+                                     uint32_t headersLength, uint32_t flags,
+                                     uintptr_t /*context*/) {
   const Session* session = state_->Find<Session>(internet);
   if (!session || !url || !*url) return 0;
   auto request = std::make_unique<Request>();

@@ -18,7 +18,7 @@ struct CurlLimits {
   std::chrono::milliseconds connect{10'000};  // name lookup and TCP/TLS connect
   std::chrono::seconds stallTime{10};         // ...during which the speed stays below:
   long stallBytesPerSecond = 100;
-  std::chrono::milliseconds total{20'000};    // the whole exchange, redirects included
+  std::chrono::milliseconds total{20'000};  // the whole exchange, redirects included
 };
 
 class CurlInternet : public Internet {
@@ -30,9 +30,9 @@ class CurlInternet : public Internet {
 
   InternetHandle Open(const char* agent, uint32_t accessType, const char* proxy,
                       const char* proxyBypass, uint32_t flags) override;
-  InternetHandle Connect(InternetHandle internet, const char* host, uint16_t port,
-                         const char* user, const char* password, uint32_t service,
-                         uint32_t flags, uintptr_t context) override;
+  InternetHandle Connect(InternetHandle internet, const char* host, uint16_t port, const char* user,
+                         const char* password, uint32_t service, uint32_t flags,
+                         uintptr_t context) override;
   InternetHandle OpenRequest(InternetHandle connection, const char* verb, const char* path,
                              const char* version, const char* referrer,
                              const char* const* acceptTypes, uint32_t flags,
@@ -41,8 +41,7 @@ class CurlInternet : public Internet {
   /// (even one cut short: the part received stays readable).
   bool SendRequest(InternetHandle request, const char* headers, uint32_t headersLength,
                    const void* body, uint32_t bodyLength) override;
-  bool ReadFile(InternetHandle request, void* buffer, uint32_t toRead,
-                uint32_t* read) override;
+  bool ReadFile(InternetHandle request, void* buffer, uint32_t toRead, uint32_t* read) override;
   std::optional<std::string> QueryRawHeaders(InternetHandle request, uint32_t query,
                                              uint32_t bufferSize) override;
   bool CloseHandle(InternetHandle handle) override;

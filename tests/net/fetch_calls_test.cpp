@@ -32,20 +32,19 @@ TEST(FetchCalls, OmittedOptionsMakeTheDefaultGetExchange) {
                                                   std::nullopt, std::nullopt, 0}));
   ASSERT_EQ(net.connects.size(), 1u);
   EXPECT_EQ(net.connects[0],
-            (FakeInternet::ConnectCall{0x11, "dict.example.com", 8080, std::nullopt,
-                                       std::nullopt, kInternetServiceHttp, 0, 0}));
+            (FakeInternet::ConnectCall{0x11, "dict.example.com", 8080, std::nullopt, std::nullopt,
+                                       kInternetServiceHttp, 0, 0}));
   ASSERT_EQ(net.openRequests.size(), 1u);
-  EXPECT_EQ(net.openRequests[0],
-            (FakeInternet::OpenRequestCall{0x22, "GET", "/search?q=Word", "HTTP/1.1",
-                                           std::nullopt, false,
-                                           kAlways | kInternetFlagIgnoreRedirectToHttps, 0}));
+  EXPECT_EQ(net.openRequests[0], (FakeInternet::OpenRequestCall{
+                                     0x22, "GET", "/search?q=Word", "HTTP/1.1", std::nullopt, false,
+                                     kAlways | kInternetFlagIgnoreRedirectToHttps, 0}));
   const std::string headers =
       "Accept: */*\r\nReferer: http://Dict.Example.com:8080/search?q=Word"
       "\r\nAccept-Language: zh-cn\r\nContent-Type: application/x-www-form-urlencoded";
   ASSERT_EQ(net.sends.size(), 1u);
-  EXPECT_EQ(net.sends[0], (FakeInternet::SendCall{0x33, headers,
-                                                  static_cast<uint32_t>(headers.size()),
-                                                  std::nullopt, 0}));
+  EXPECT_EQ(net.sends[0],
+            (FakeInternet::SendCall{0x33, headers, static_cast<uint32_t>(headers.size()),
+                                    std::nullopt, 0}));
   for (const auto& read : net.reads) EXPECT_EQ(read, (FakeInternet::ReadCall{0x33, 1024}));
   EXPECT_EQ(net.queries,
             (std::vector<FakeInternet::QueryCall>{{0x33, kHttpQueryRawHeadersCrlf, 5000}}));
@@ -67,8 +66,8 @@ TEST(FetchCalls, RequestFlagsFollowSchemeCookiesAndRedirect) {
       {"http://h/", Text("a=1"), true,
        kAlways | kInternetFlagIgnoreRedirectToHttps | kInternetFlagNoCookies |
            kInternetFlagNoAutoRedirect},
-      {"https://h/", std::nullopt, true, kAlways | kInternetFlagSecure |
-                                             kInternetFlagNoAutoRedirect},
+      {"https://h/", std::nullopt, true,
+       kAlways | kInternetFlagSecure | kInternetFlagNoAutoRedirect},
       // Only the first eight bytes decide: these are plain HTTP.
       {"https:/h/", std::nullopt, false, kAlways | kInternetFlagIgnoreRedirectToHttps},
       {" https://h/", std::nullopt, false, kAlways | kInternetFlagIgnoreRedirectToHttps},
@@ -103,14 +102,14 @@ TEST(FetchCalls, ProxyChoosesAccessTypeAndArguments) {
     FakeInternet net;
     FetchPage(net, c.url, {.proxy = c.proxy});
     ASSERT_EQ(net.opens.size(), 1u);
-    EXPECT_EQ(net.opens[0], (FakeInternet::OpenCall{kDefaultAgent, c.accessType,
-                                                    c.proxyArgument, c.bypassArgument, 0}));
+    EXPECT_EQ(net.opens[0], (FakeInternet::OpenCall{kDefaultAgent, c.accessType, c.proxyArgument,
+                                                    c.bypassArgument, 0}));
   }
 }
 
 TEST(FetchCalls, MethodOutsideZeroToTwoSendsGet) {
-  const std::pair<int32_t, const char*> cases[] = {
-      {-1, "GET"}, {0, "GET"}, {1, "POST"}, {2, "HEAD"}, {3, "GET"}, {1000, "GET"}};
+  const std::pair<int32_t, const char*> cases[] = {{-1, "GET"}, {0, "GET"}, {1, "POST"},
+                                                   {2, "HEAD"}, {3, "GET"}, {1000, "GET"}};
   for (const auto& [method, verb] : cases) {
     SCOPED_TRACE(method);
     FakeInternet net;
@@ -279,12 +278,13 @@ TEST(FetchCalls, FailedSendStillComposesThenClearsTheResults) {
   net.sendAnswer = false;  // nothing to read, no header block
   Text received = "old", extra, response = "old";
   ByteString bytes;
-  const ByteString body = FetchPage(net, "http://h/", {.method = 1,
-                                                       .postText = "p=1",
-                                                       .receivedCookies = &received,
-                                                       .extraHeaders = &extra,
-                                                       .responseHeaders = &response,
-                                                       .postBytes = &bytes});
+  const ByteString body = FetchPage(net, "http://h/",
+                                    {.method = 1,
+                                     .postText = "p=1",
+                                     .receivedCookies = &received,
+                                     .extraHeaders = &extra,
+                                     .responseHeaders = &response,
+                                     .postBytes = &bytes});
   EXPECT_TRUE(body.IsEmpty());
   EXPECT_TRUE(received.IsEmpty());
   EXPECT_TRUE(response.IsEmpty());
@@ -326,14 +326,13 @@ TEST(FetchCalls, SetCookieLinesAreNormalisedAndCollected) {
        "HTTP/1.1 200 OK\r\nSet-Cookie: a=1; Path=/; HttpOnly\r\nset-cookie: b=2\r\n\r\n",
        "a=1; b=2",
        "HTTP/1.1 200 OK\r\nSet-Cookie: a=1; Path=/; HttpOnly\r\nSet-Cookie: b=2\r\n\r\n"},
-      {"mixed case with attribute", "HTTP/1.1 200 OK\r\nSET-COOKIE:  s=x ; Secure\r\n\r\n",
-       "s=x", "HTTP/1.1 200 OK\r\nSet-Cookie:  s=x ; Secure\r\n\r\n"},
+      {"mixed case with attribute", "HTTP/1.1 200 OK\r\nSET-COOKIE:  s=x ; Secure\r\n\r\n", "s=x",
+       "HTTP/1.1 200 OK\r\nSet-Cookie:  s=x ; Secure\r\n\r\n"},
       {"no cookies", "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n", "",
        "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n"},
       {"query fails", std::nullopt, "", ""},
       {"does not fit 5000 bytes",
-       "HTTP/1.1 200 OK\r\nSet-Cookie: a=1\r\nX: " + std::string(4970, 'y') + "\r\n\r\n", "",
-       ""},
+       "HTTP/1.1 200 OK\r\nSet-Cookie: a=1\r\nX: " + std::string(4970, 'y') + "\r\n\r\n", "", ""},
   };
   for (const CookieCase& c : cases) {
     SCOPED_TRACE(c.name);

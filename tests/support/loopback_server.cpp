@@ -15,8 +15,7 @@ namespace tellavox::testing {
 namespace {
 
 bool SameNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) ==
                   std::tolower(static_cast<unsigned char>(y));
          });
@@ -82,9 +81,7 @@ void LoopbackServer::Serve(std::string path, int status, std::string body, Heade
         });
 }
 
-std::string LoopbackServer::BaseUrl() const {
-  return "http://127.0.0.1:" + std::to_string(port_);
-}
+std::string LoopbackServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
 std::string LoopbackServer::Url(std::string_view pathAndQuery) const {
   return BaseUrl() + std::string(pathAndQuery);
@@ -97,8 +94,10 @@ std::vector<RecordedRequest> LoopbackServer::Requests() const {
 
 void LoopbackServer::Dispatch(const httplib::Request& request, httplib::Response& response) {
   RecordedRequest recorded{request.method + " " + request.target + " " + request.version,
-                           request.method, request.target,
-                           {request.headers.begin(), request.headers.end()}, request.body};
+                           request.method,
+                           request.target,
+                           {request.headers.begin(), request.headers.end()},
+                           request.body};
   Handler handler;
   {
     std::lock_guard lock(mutex_);
@@ -152,6 +151,11 @@ std::vector<std::string> RawServer::Received() const {
   return received_;
 }
 
+bool RawServer::WaitForConnections(size_t count, std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, timeout, [&] { return received_.size() >= count; });
+}
+
 bool RawServer::Done() const { return stop_ || std::chrono::steady_clock::now() >= deadline_; }
 
 void RawServer::Run() {
@@ -194,6 +198,7 @@ void RawServer::Serve(int connection) {
     std::lock_guard lock(mutex_);
     received_.push_back(request);
   }
+  changed_.notify_all();
 
   if (script_.silent) {
     while (!peerClosed && !Done()) {  // hold the connection until the client gives up

@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -32,7 +33,7 @@ namespace tellavox::testing {
 struct RecordedRequest {
   std::string requestLine;  // method, target and version as received
   std::string method;
-  std::string target;       // path and query, undecoded
+  std::string target;                                        // path and query, undecoded
   std::vector<std::pair<std::string, std::string>> headers;  // names sorted, case folded
   std::string body;
 
@@ -80,11 +81,11 @@ class LoopbackServer {
 /// What a RawServer does with each connection, one connection at a time: it reads the
 /// request (up to the end of its headers and any Content-Length body), then answers.
 struct RawScript {
-  std::string response;                       // bytes sent back, exactly as given
-  bool silent = false;                        // never answer; hold the connection open
-  std::optional<size_t> resetAfter;           // send this many bytes, then reset (RST)
-  std::chrono::milliseconds byteInterval{0};  // > 0: send the response a byte at a time
-  std::chrono::milliseconds lifetime{15'000}; // the server stops by itself after this
+  std::string response = {};                   // bytes sent back, exactly as given
+  bool silent = false;                         // never answer; hold the connection open
+  std::optional<size_t> resetAfter = {};       // send this many bytes, then reset (RST)
+  std::chrono::milliseconds byteInterval{0};   // > 0: send the response a byte at a time
+  std::chrono::milliseconds lifetime{15'000};  // the server stops by itself after this
 };
 
 class RawServer {
@@ -98,6 +99,10 @@ class RawServer {
   std::string BaseUrl() const;
   /// The raw request bytes of each connection so far.
   std::vector<std::string> Received() const;
+  /// Waits until `count` connections have been read (a request is read up to the end of its
+  /// headers, or until the client stops sending); false when that takes longer than timeout.
+  bool WaitForConnections(size_t count,
+                          std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
 
  private:
   void Run();
@@ -110,6 +115,7 @@ class RawServer {
   std::chrono::steady_clock::time_point deadline_;
   std::atomic<bool> stop_{false};
   mutable std::mutex mutex_;
+  mutable std::condition_variable changed_;
   std::vector<std::string> received_;
   std::thread thread_;
 };
