@@ -7,8 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/lifecycle.h"
 #include "app/main_window.h"
+#include "app/shell.h"
+#include "platform/linux/curl_internet.h"
+#include "platform/linux/posix_process.h"
+#include "platform/linux/qt_clipboard.h"
+#include "platform/linux/qt_dialogs.h"
+#include "platform/linux/qt_events.h"
 
 namespace tellavox {
 
@@ -38,13 +43,18 @@ int RunTellavox(const char* programPath) {
   qInstallMessageHandler(g_defaultHandler);
   QDir::setCurrent(QCoreApplication::applicationDirPath());
 
+  CurlInternet internet;
+  QtClipboard clipboard;
+  QtEvents events;
+  QtDialogs dialogs;
+  PosixProcess process;
   MainWindow window;
-  window.SetClosingHandler([&window] { return OnMainWindowClosing(window); });
+  Shell shell(window, {internet, clipboard, events, dialogs, process});
   QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
                    [&window](QSessionManager& session) {
                      if (!window.AskCanClose()) session.cancel();
                    });
-  OnMainWindowCreated(window);
+  shell.OnMainWindowCreated();
   window.show();
   app.exec();
   return 0;

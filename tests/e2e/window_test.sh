@@ -2,7 +2,7 @@
 # The real program under Xvfb: its window opens centred, on top, and Esc ends the process
 # with exit code 0. Without a display it says so and exits with 255.
 set -u
-program=$1
+program=$1 server=$2 fixtures=$3
 source "$(dirname "$0")/xvfb.sh"
 
 # No display at all: a clear message, exit code 255, no window.
@@ -12,7 +12,7 @@ code=$?
 grep -q "cannot create its window" <<<"$err" || fail "without a display stderr says: $err"
 
 start_xvfb
-export QT_QPA_PLATFORM=xcb
+start_server "$server" "$fixtures"
 "$program" &
 APP_PID=$!
 wid=$(wait_for_window TELLAVOX 15) || fail "no window appeared"
@@ -21,6 +21,7 @@ eval "$(xdotool getwindowgeometry --shell "$wid")"
 [[ $WIDTH -eq 395 ]] || fail "window width $WIDTH"
 (( X == (1280 - 401) / 2 && Y == (800 - 117) / 2 )) || fail "window at $X,$Y, not centred"
 xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "not always on top"
+wait_for_request "/" 5 >/dev/null || fail "no connectivity check reached the server"
 
 xdotool windowfocus --sync "$wid" key Escape
 wait_for_exit "$APP_PID" 10 || fail "Esc did not end the program"

@@ -20,6 +20,8 @@ start_xvfb() {
 
 stop_all() {
   [[ -n "${APP_PID:-}" ]] && kill "$APP_PID" 2>/dev/null
+  [[ -n "${CLIP_PID:-}" ]] && kill "$CLIP_PID" 2>/dev/null
+  [[ -n "${SERVER_PID:-}" ]] && kill "$SERVER_PID" 2>/dev/null
   [[ -n "${XVFB_PID:-}" ]] && kill "$XVFB_PID" 2>/dev/null
   wait 2>/dev/null
 }
@@ -52,4 +54,53 @@ wait_for_exit() {
 fail() {
   echo "FAIL: $*" >&2
   exit 1
+}
+
+# Starts the fixture server on the loopback build's port; its request log is $SERVER_LOG.
+start_server() {
+  local server=$1 fixtures=$2
+  SERVER_LOG=$(mktemp)
+  local out
+  out=$(mktemp)
+  "$server" 18931 "$fixtures" "$SERVER_LOG" 110 >"$out" 2>&1 &
+  SERVER_PID=$!
+  for ((i = 0; i < 50; i++)); do
+    grep -q listening "$out" && return 0
+    kill -0 "$SERVER_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  cat "$out" >&2
+  fail "the fixture server did not start"
+}
+
+# Waits up to $2 seconds for a request whose target starts with $1; prints its log line.
+wait_for_request() {
+  local prefix=$1 seconds=${2:-10} line
+  for ((i = 0; i < seconds * 20; i++)); do
+    line=$(awk -v p="$prefix" 'index($3, p) == 1' "$SERVER_LOG" | tail -n 1)
+    [[ -n "$line" ]] && { echo "$line"; return 0; }
+    sleep 0.05
+  done
+  return 1
+}
+
+# Puts $1 on the clipboard the way a user's copy does; the owner stays until the next copy.
+copy_text() {
+  [[ -n "${CLIP_PID:-}" ]] && kill "$CLIP_PID" 2>/dev/null
+  printf '%s' "$1" | xclip -selection clipboard -quiet >/dev/null 2>&1 &
+  CLIP_PID=$!
+}
+
+# Prints the text of the pane at window-relative client point ($2,$3) of window $1, read the
+# way a user would: a click, select all (which fills the primary selection, not the
+# clipboard), then the primary selection.
+read_pane() {
+  local wid=$1 x=$2 y=$3
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  local menu=$((HEIGHT - ${CLIENT_HEIGHT:-64}))
+  xdotool windowfocus --sync "$wid"
+  xdotool mousemove --sync $((X + x)) $((Y + menu + y)) click 1
+  xdotool key --clearmodifiers ctrl+a
+  sleep 0.2
+  xclip -o -selection primary 2>/dev/null
 }

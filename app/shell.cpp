@@ -1,0 +1,34 @@
+#include "app/shell.h"
+
+#include "app/connectivity.h"
+#include "app/introduction.h"
+#include "app/settings.h"
+#include "app/word_lookup.h"
+
+namespace tellavox {
+
+Shell::Shell(MainWindow& window, PlatformServices services)
+    : window_(window),
+      services_(services),
+      watcher_(window, services.clipboard, services.events,
+               [this] { LookUpWord(window_, services_.internet); }) {
+  window_.SetClosingHandler([this] { return OnMainWindowClosing(); });
+  QObject::connect(&window_, &MainWindow::introductionRequested, &window_,
+                   [this] { ShowIntroduction(); });
+}
+
+void Shell::OnMainWindowCreated() {
+  window_.show();
+  if (CheckInternetConnection(services_.internet, ConnectivityTestUrl()) != 1) {
+    ShowIntroduction();
+    ExitProgram(0);
+    return;
+  }
+  watcher_.Join();
+}
+
+bool Shell::OnMainWindowClosing() { return watcher_.OnMainWindowClosing(); }
+
+void Shell::ShowIntroduction() { tellavox::ShowIntroduction(window_, services_.dialogs); }
+
+}  // namespace tellavox

@@ -1,0 +1,94 @@
+// The web as the end-to-end tests play it: a loopback server on a fixed port that answers
+// the program's built-in addresses from fixture files and logs every request it receives.
+//
+//   e2e_server PORT FIXTURE_DIR LOG_FILE [SECONDS]
+//
+// GET /PATH is answered with FIXTURE_DIR/PATH (a path ending in "/" with "index.html"; the
+// dictionary's /search with "search.html"); anything else is a 404. Each request is logged
+// as "<milliseconds since the epoch> <method> <target>". The server stops by itself after
+// SECONDS (default 120); the tests end it sooner with a signal.
+#include <httplib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+long long NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+bool ReadFile(const std::string& path, std::string* out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  *out = s.str();
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: %s PORT FIXTURE_DIR LOG_FILE [SECONDS]\n", argv[0]);
+    return 2;
+  }
+  int port = std::atoi(argv[1]);
+  std::string dir = argv[2];
+  std::string logPath = argv[3];
+  int seconds = argc > 4 ? std::atoi(argv[4]) : 120;
+  std::mutex logMutex;
+  std::ofstream log(logPath, std::ios::app);
+
+  httplib::Server server;
+  server.Get(".*", [&](const httplib::Request& req, httplib::Response& res) {
+    std::string target = req.target;
+    {
+      std::lock_guard<std::mutex> lock(logMutex);
+      log << NowMs() << " " << req.method << " " << target << std::endl;
+    }
+    std::string path = req.path;
+    if (path == "/search") path = "/search.html";
+    if (!path.empty() && path.back() == '/') path += "index.html";
+    if (path.find("..") != std::string::npos) {
+      res.status = 404;
+      return;
+    }
+    std::string body;
+    if (!ReadFile(dir + path, &body)) {
+      res.status = 404;
+      res.set_content("not found", "text/plain");
+      return;
+    }
+    res.set_content(body, path.size() > 5 && path.substr(path.size() - 5) == ".html"
+                              ? "text/html; charset=utf-8"
+                              : "text/plain");
+  });
+  if (!server.bind_to_port("127.0.0.1", port)) {
+    std::fprintf(stderr, "e2e_server: port %d is taken\n", port);
+    return 1;
+  }
+  std::thread stopper([&] {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < deadline && !server.is_running()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    while (std::chrono::steady_clock::now() < deadline && server.is_running()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    server.stop();
+  });
+  std::printf("listening\n");
+  std::fflush(stdout);
+  server.listen_after_bind();
+  stopper.join();
+  return 0;
+}
