@@ -127,7 +127,16 @@ struct Request {
 };
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
-  static_cast<Request*>(user)->received.append(data, size * count);
+  auto* request = static_cast<Request*>(user);
+  if (request->received.empty()) {
+    // One allocation for an announced length instead of a chain of regrowths.
+    curl_off_t length = -1;
+    curl_easy_getinfo(request->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    if (length > 0 && length <= (curl_off_t{1} << 30)) {
+      request->received.reserve(static_cast<size_t>(length));
+    }
+  }
+  request->received.append(data, size * count);
   return size * count;
 }
 
@@ -374,11 +383,15 @@ InternetHandle CurlInternet::OpenRequest(InternetHandle connection, const char* 
     request->httpVersion = CURL_HTTP_VERSION_1_0;
   }
   const bool ipv6 = target->host.find(':') != std::string::npos && target->host[0] != '[';
-  std::string object = path && *path ? path : "/";
-  if (object[0] != '/') object.insert(0, "/");
-  request->url = std::string(flags & kInternetFlagSecure ? "https://" : "http://") +
-                 (ipv6 ? "[" + target->host + "]" : target->host) + ":" +
-                 std::to_string(target->port) + object;
+  const std::string_view object = path && *path ? path : "/";
+  std::string& url = request->url;
+  url = flags & kInternetFlagSecure ? "https://" : "http://";
+  url += ipv6 ? "[" : "";
+  url += target->host;
+  url += ipv6 ? "]:" : ":";
+  url += std::to_string(target->port);
+  if (object[0] != '/') url += '/';
+  url += object;
   return state_->Add(std::move(request));
 }
 

@@ -1,0 +1,83 @@
+// FetchPageText over the libcurl client beside a bare libcurl easy GET of the same page, both
+// from one in-process server on 127.0.0.1 and each with a fresh connection per fetch. The
+// fetch reads its body in 1024-byte chunks, so a 10 MB page next to a 300 KB one shows
+// whether appending stays linear.
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+
+#include <memory>
+#include <string>
+
+#include "net/fetch.h"
+#include "platform/linux/curl_internet.h"
+#include "tests/support/loopback_server.h"
+
+namespace {
+
+tellavox::testing::LoopbackServer* server = nullptr;
+
+std::string PagePath(int64_t size) { return "/page" + std::to_string(size); }
+
+void ServePage(int64_t size) {
+  std::string page(static_cast<size_t>(size), '\0');
+  for (size_t i = 0; i < page.size(); ++i) page[i] = static_cast<char>('a' + i % 26);
+  server->Serve(PagePath(size), 200, std::move(page));
+}
+
+void BM_FetchPageText(benchmark::State& state) {
+  const int64_t size = state.range(0);
+  const tellavox::Text url(server->Url(PagePath(size)));
+  tellavox::CurlInternet internet;
+  for (auto _ : state) {
+    tellavox::Text page = tellavox::FetchPageText(internet, url);
+    if (page.Length() != size) state.SkipWithError("short page");
+    benchmark::DoNotOptimize(page);
+  }
+  state.SetBytesProcessed(state.iterations() * size);
+}
+
+size_t Append(char* data, size_t size, size_t count, void* user) {
+  static_cast<std::string*>(user)->append(data, size * count);
+  return size * count;
+}
+
+void BM_BareCurlGet(benchmark::State& state) {
+  const int64_t size = state.range(0);
+  const std::string url = server->Url(PagePath(size));
+  for (auto _ : state) {
+    std::string page;
+    CURL* easy = curl_easy_init();
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Append);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &page);
+    curl_easy_perform(easy);
+    curl_easy_cleanup(easy);
+    if (static_cast<int64_t>(page.size()) != size) state.SkipWithError("short page");
+    benchmark::DoNotOptimize(page);
+  }
+  state.SetBytesProcessed(state.iterations() * size);
+}
+
+constexpr int64_t kSmall = 300 * 1024;
+constexpr int64_t kLarge = 10 * 1024 * 1024;
+
+BENCHMARK(BM_FetchPageText)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareCurlGet)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+  auto loopback = std::make_unique<tellavox::testing::LoopbackServer>();
+  server = loopback.get();
+  ServePage(kSmall);
+  ServePage(kLarge);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  server = nullptr;
+  loopback.reset();
+  curl_global_cleanup();
+  return 0;
+}
