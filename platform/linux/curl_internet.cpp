@@ -194,6 +194,7 @@ struct CurlInternet::State {
   using Object = std::variant<Session, Connection, std::unique_ptr<Request>>;
 
   CurlLimits limits;
+  std::string caFile;
   std::mutex mutex;  // guards handles and next
   std::map<InternetHandle, Object> handles;
   InternetHandle next = 1;
@@ -255,6 +256,7 @@ bool CurlInternet::State::Perform(Request& request, std::string_view headers,
 
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
 
   if (request.flags & kInternetFlagNoAutoRedirect) {
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
@@ -331,9 +333,11 @@ bool CurlInternet::State::Perform(Request& request, std::string_view headers,
   return request.responded;
 }
 
-CurlInternet::CurlInternet(CurlLimits limits) : state_(std::make_unique<State>()) {
+CurlInternet::CurlInternet(CurlLimits limits, std::string caFile)
+    : state_(std::make_unique<State>()) {
   std::call_once(globalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   state_->limits = limits;
+  state_->caFile = std::move(caFile);
   state_->cookies = curl_share_init();
   if (state_->cookies) {
     curl_share_setopt(state_->cookies, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);

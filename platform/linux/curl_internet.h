@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 #include "platform/internet.h"
 
@@ -23,7 +24,9 @@ struct CurlLimits {
 
 class CurlInternet : public Internet {
  public:
-  explicit CurlInternet(CurlLimits limits = {});
+  /// caFile: a PEM file of certificates trusted instead of the system's store (tests give
+  /// their loopback server's own); empty: the system's store.
+  explicit CurlInternet(CurlLimits limits = {}, std::string caFile = {});
   ~CurlInternet() override;
   CurlInternet(const CurlInternet&) = delete;
   CurlInternet& operator=(const CurlInternet&) = delete;

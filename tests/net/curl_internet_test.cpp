@@ -8,7 +8,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/linux/curl_internet.h"
 #include "tests/support/loopback_server.h"
@@ -143,6 +145,65 @@ TEST(CurlInternet, SecureFlagSpeaksTlsToTheServer) {
   ASSERT_FALSE(received.empty());
   ASSERT_FALSE(received[0].empty());
   EXPECT_EQ(received[0][0], '\x16');  // a TLS handshake record, not "GET"
+}
+
+// A TLS server on 127.0.0.1 with a fresh self-signed certificate for that address.
+struct TlsServer {
+  std::string dir;
+  std::unique_ptr<httplib::SSLServer> server;
+  int port = 0;
+  std::thread thread;
+
+  bool Start() {
+    char pattern[] = "/tmp/tellavox-tls-XXXXXX";
+    if (!mkdtemp(pattern)) return false;
+    dir = pattern;
+    const std::string command =
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1"
+        " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
+        dir + "/key.pem -out " + dir + "/cert.pem >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return false;
+    server = std::make_unique<httplib::SSLServer>(CertFile().c_str(), (dir + "/key.pem").c_str());
+    if (!server->is_valid()) return false;
+    server->Get("/", [](const httplib::Request&, httplib::Response& r) {
+      r.set_content("secure", "text/plain");
+    });
+    server->set_keep_alive_timeout(1);
+    port = server->bind_to_any_port("127.0.0.1");
+    thread = std::thread([this] { server->listen_after_bind(); });
+    for (int i = 0; i < 5000 && !server->is_running(); ++i) std::this_thread::sleep_for(1ms);
+    return port > 0;
+  }
+  std::string CertFile() const { return dir + "/cert.pem"; }
+  ~TlsServer() {
+    if (thread.joinable()) {
+      server->stop();
+      thread.join();
+    }
+    if (!dir.empty()) std::system(("rm -rf " + dir).c_str());
+  }
+};
+
+TEST(CurlInternet, CertificatesAreVerified) {
+  TlsServer tls;
+  if (!tls.Start()) GTEST_SKIP() << "no openssl to make a certificate";
+  const std::string url = "https://127.0.0.1:" + std::to_string(tls.port) + "/";
+  auto get = [&](CurlInternet& net) {
+    const InternetHandle page =
+        net.OpenUrl(net.Open("t", kInternetOpenTypeDirect, nullptr, nullptr, 0), url.c_str(),
+                    nullptr, 0, kInternetFlagReload | kInternetFlagSecure, 0);
+    std::string body;
+    char buffer[64];
+    uint32_t count = 0;
+    while (page && net.ReadFile(page, buffer, sizeof buffer, &count) && count) {
+      body.append(buffer, count);
+    }
+    return body;
+  };
+  CurlInternet untrusting{kTestLimits};
+  EXPECT_EQ(get(untrusting), "");  // self-signed: refused
+  CurlInternet trusting{kTestLimits, tls.CertFile()};
+  EXPECT_EQ(get(trusting), "secure");  // the same server once its certificate is trusted
 }
 
 TEST(CurlInternet, RedirectToHttpsOnlyWithItsFlag) {
