@@ -35,7 +35,7 @@ inline void Check(bool ok) {
   if (!ok) __builtin_trap();
 }
 
-// A result of one of the operations: no zero byte, length as stated, empty means absent.
+// A result of one of the operations: no zero byte, C string of the same length, empty means absent.
 inline void CheckResult(const Text& t) {
   Check(std::memchr(t.View().data(), 0, t.View().size()) == nullptr);
   if (t.IsEmpty()) {

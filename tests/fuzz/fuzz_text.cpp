@@ -2,7 +2,7 @@
 // the literal versions in tests/text/reference_text.h and with properties that hold whatever
 // the algorithm: a found position points at a match, a slice is the bytes at its place, a
 // split rebuilds its text, no Text holds a zero byte and an empty result is absent. Any
-// difference traps. The input layout is described in fuzz_input.h.
+// difference traps. The input layout is in fuzz_input.h.
 #include "tests/fuzz/fuzz_input.h"
 #include "text/markers.h"
 

@@ -1,7 +1,8 @@
 // libFuzzer target for URL decomposition: UrlHost with every combination of its options,
 // UrlPort and UrlPath, against the same steps built from the literal scans of
-// tests/text/reference_text.h, and method B against its stated effect (how many labels it
-// keeps). The URL is the first piece of the input described in fuzz_input.h.
+// tests/text/reference_text.h, and the dot-counting form (suffixDots given) against what it
+// keeps: a number of labels from the right. The URL is the first piece of the input laid out
+// in fuzz_input.h.
 #include "net/url.h"
 #include "tests/fuzz/fuzz_input.h"
 
@@ -33,7 +34,7 @@ std::string RefHostByScheme(std::string_view url, bool domainOnly, bool keepPort
   return CutPort(v, keepPort);
 }
 
-// Host by dots, as its effect is stated: the last N+1 labels with domainOnly, N+2 without
+// Host by dots, by what it keeps: the last N+1 labels with domainOnly, N+2 without
 // (N below 0 counts as 0), the whole host when it has fewer; a final "." is no separator.
 std::string RefHostByDots(std::string_view url, int32_t suffixDots, bool domainOnly,
                           bool keepPort) {
@@ -53,7 +54,7 @@ std::string RefHostByDots(std::string_view url, int32_t suffixDots, bool domainO
 
 void CheckUrl(const Input& in) {
   std::string_view url = in.text.View();
-  std::string hostWithPort;  // method A, no options: what UrlPort and UrlPath build on
+  std::string hostWithPort;  // by scheme, no options: what UrlPort and UrlPath build on
   for (bool domainOnly : {false, true}) {
     std::string byScheme = RefHostByScheme(url, domainOnly, true);
     std::string byDots = RefHostByDots(url, in.suffixDots, domainOnly, true);
