@@ -223,6 +223,16 @@ TEST_F(MainWindowTest, LabelsShowPlainTextAndGiveTheirBytesBack) {
   EXPECT_FALSE(label.wordWrap());
 }
 
+TEST_F(MainWindowTest, AHugeCaptionIsKeptWholeButShownInPart) {
+  std::string huge(10 * 1024 * 1024, 'a');
+  huge[1023] = '\xC4';  // a two-byte character across the shown part's end
+  huge[1024] = '\xE3';
+  Text caption{std::string_view(huge)};
+  window.标签1().SetCaption(caption);
+  EXPECT_EQ(window.标签1().Caption(), caption);
+  EXPECT_EQ(window.标签1().text(), QString(1023, 'a') + QString::fromUtf8("你"));
+}
+
 TEST_F(MainWindowTest, EditBoxShowsA936Text) {
   window.SetEditBoxText("v1.1 \xD0\xC2");
   EXPECT_EQ(window.编辑框1().text(), QString::fromUtf8("v1.1 新"));

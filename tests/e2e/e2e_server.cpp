@@ -5,7 +5,8 @@
 //
 // GET /PATH is answered with FIXTURE_DIR/PATH (a path ending in "/" with "index.html"; the
 // dictionary's /search with "search.html"); anything else is a 404. Each request is logged
-// as "<milliseconds since the epoch> <method> <target>". The server stops by itself after
+// as "<milliseconds since the epoch> <method> <target>". The word "hang" is answered only
+// after 40 seconds. The server stops by itself after
 // SECONDS (default 120); the tests end it sooner with a signal.
 #include <httplib.h>
 
@@ -54,6 +55,11 @@ int main(int argc, char** argv) {
     {
       std::lock_guard<std::mutex> lock(logMutex);
       log << NowMs() << " " << req.method << " " << target << std::endl;
+    }
+    // A dictionary that never answers in time, for the word "hang".
+    if (req.path == "/search" && req.get_param_value("q") == "hang") {
+      std::this_thread::sleep_for(std::chrono::seconds(40));
+      return;
     }
     std::string path = req.path;
     if (path == "/search") path = "/search.html";
