@@ -1,8 +1,8 @@
-// The internet client on libcurl. Sessions and connections only hold settings; a request
-// owns one curl easy handle and runs its whole exchange when it is sent. Cookies live in one
-// in-memory store per CurlInternet (the program makes one, so one per process), shared by
-// every request that does not carry the no-cookies flag. TLS certificates and host names are
-// always verified, and every wait is bounded by the limits below.
+// The internet client on libcurl. Sessions and connections only hold settings; sending a
+// request runs its whole exchange on a curl easy handle that is freed when it ends. Cookies live in
+// one in-memory store per CurlInternet (the program makes one, so one per process), shared by every
+// request that does not carry the no-cookies flag. TLS certificates and host names are always
+// verified, and every wait is bounded by the limits below.
 #pragma once
 
 #include <chrono>
@@ -17,7 +17,9 @@ namespace tellavox {
 /// on a dead or crawling server; tests lower them.
 struct CurlLimits {
   std::chrono::milliseconds connect{10'000};  // name lookup and TCP/TLS connect
-  std::chrono::seconds stallTime{10};         // ...during which the speed stays below:
+  // A stall ends the exchange: fewer than stallBytesPerSecond for stallTime on end, waiting
+  // for the answer included.
+  std::chrono::seconds stallTime{10};
   long stallBytesPerSecond = 100;
   std::chrono::milliseconds total{20'000};  // the whole exchange, redirects included
 };
