@@ -2,6 +2,7 @@
 
 #include "app/connectivity.h"
 #include "app/introduction.h"
+#include "app/menu_commands.h"
 #include "app/settings.h"
 #include "app/word_lookup.h"
 
@@ -15,6 +16,11 @@ Shell::Shell(MainWindow& window, PlatformServices services)
   window_.SetClosingHandler([this] { return OnMainWindowClosing(); });
   QObject::connect(&window_, &MainWindow::introductionRequested, &window_,
                    [this] { ShowIntroduction(); });
+  QObject::connect(&window_, &MainWindow::forumRequested, &window_,
+                   [this] { OpenForumPage(services_.desktopShell, ForumPageUrl()); });
+  QObject::connect(&window_, &MainWindow::restartRequested, &window_, [this] {
+    RestartProgram(services_.process, watcher_, [this](int code) { ExitProgram(code); });
+  });
 }
 
 void Shell::OnMainWindowCreated() {

@@ -10,6 +10,7 @@
 #include "platform/events.h"
 #include "platform/internet.h"
 #include "platform/process.h"
+#include "platform/shell.h"
 
 namespace tellavox {
 
@@ -19,6 +20,7 @@ struct PlatformServices {
   Events& events;
   Dialogs& dialogs;
   Process& process;
+  DesktopShell& desktopShell;
 };
 
 class Shell {

@@ -14,6 +14,7 @@
 #include "platform/linux/qt_clipboard.h"
 #include "platform/linux/qt_dialogs.h"
 #include "platform/linux/qt_events.h"
+#include "platform/linux/qt_shell.h"
 
 namespace tellavox {
 
@@ -48,8 +49,9 @@ int RunTellavox(const char* programPath) {
   QtEvents events;
   QtDialogs dialogs;
   PosixProcess process;
+  QtDesktopShell desktopShell;
   MainWindow window;
-  Shell shell(window, {internet, clipboard, events, dialogs, process});
+  Shell shell(window, {internet, clipboard, events, dialogs, process, desktopShell});
   QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
                    [&window](QSessionManager& session) {
                      if (!window.AskCanClose()) session.cancel();

@@ -1,5 +1,6 @@
-// Recording fakes of the clipboard, the event pump, message boxes and the process, for
-// tests of the logic that uses them. Each remembers its calls and answers as scripted.
+// Recording fakes of the clipboard, the event pump, message boxes, the process and the
+// desktop shell, for tests of the logic that uses them. Each remembers its calls and answers
+// as scripted.
 #pragma once
 
 #include <deque>
@@ -11,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/process.h"
+#include "platform/shell.h"
 
 namespace tellavox {
 
@@ -96,6 +98,34 @@ class FakeProcess : public Process {
   bool startSucceeds = true;
   std::vector<std::string> started;
   std::vector<int> exits;
+};
+
+class FakeDesktopShell : public DesktopShell {
+ public:
+  struct Execution {
+    WindowId owner;
+    Text operation;
+    Text file;
+    Text parameters;
+    Text directory;
+    int showCommand;
+    bool operator==(const Execution&) const = default;
+  };
+
+  WindowId FindTopLevelWindow(const Text& windowName) override {
+    lookedUp.push_back(windowName);
+    return foundWindow;
+  }
+  bool ShellExecute(WindowId owner, const Text& operation, const Text& file,
+                    const Text& parameters, const Text& directory, int showCommand) override {
+    executed.push_back({owner, operation, file, parameters, directory, showCommand});
+    return executeSucceeds;
+  }
+
+  WindowId foundWindow = 0;
+  bool executeSucceeds = true;
+  std::vector<Text> lookedUp;
+  std::vector<Execution> executed;
 };
 
 }  // namespace tellavox

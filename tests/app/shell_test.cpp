@@ -63,7 +63,8 @@ class ShellTest : public testing::Test {
   FakeEvents events;
   FakeDialogs dialogs;
   FakeProcess process;
-  Shell shell{window, {internet, clipboard, events, dialogs, process}};
+  FakeDesktopShell desktopShell;
+  Shell shell{window, {internet, clipboard, events, dialogs, process, desktopShell}};
 };
 
 TEST_F(ShellTest, OfflineShowsTheIntroductionAndEndsWithZero) {
