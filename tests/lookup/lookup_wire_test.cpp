@@ -1,0 +1,71 @@
+// The lookup against a dictionary played by a server on 127.0.0.1: what the server receives
+// for each word, and what comes out of the pages it answers with.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "lookup/lookup.h"
+#include "platform/linux/curl_internet.h"
+#include "tests/support/loopback_server.h"
+
+namespace tellavox {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::LoopbackServer;
+
+constexpr CurlLimits kTestLimits{
+    .connect = 2000ms, .stallTime = 2s, .stallBytesPerSecond = 100, .total = 5000ms};
+
+struct DictionaryTest : ::testing::Test {
+  Text SearchUrl() const { return Text(server.Url("/search?q=")); }
+  LoopbackServer server;
+  CurlInternet net{kTestLimits};
+};
+
+TEST_F(DictionaryTest, EachWordGoesOutAsOneQueryValue) {
+  server.Serve("/search", 200, "<html></html>");
+  const std::pair<Text, std::string> rows[] = {
+      {"hello", "/search?q=hello&keyfrom=fanyi.smartResult"},
+      {"ice cream", "/search?q=ice%20cream&keyfrom=fanyi.smartResult"},
+      {"a&b", "/search?q=a%26b&keyfrom=fanyi.smartResult"},
+      {"\xC4\xE3\xBA\xC3", "/search?q=%C4%E3%BA%C3&keyfrom=fanyi.smartResult"},
+      {"", "/search?q=&keyfrom=fanyi.smartResult"},
+  };
+  for (const auto& [word, target] : rows) FetchWordResults(net, SearchUrl(), word);
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), std::size(rows));
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    EXPECT_EQ(requests[i].method, "GET");
+    EXPECT_EQ(requests[i].target, rows[i].second);
+  }
+}
+
+TEST_F(DictionaryTest, CutsTheServersPage) {
+  server.Serve(
+      "/search", 200,
+      "<div>\xE8\x8B\xB1<span class=\"phonetic\">[h\xC9\x99\xCB\x88l\xC9\x99\xCA\x8A]</span>"
+      "\xE7\xBE\x8E<span class=\"phonetic\">[second]</span></div>"
+      "<ul><li>int. \xE5\x96\x82</li><li>n. other</li></ul>");
+  WordResults r = FetchWordResults(net, SearchUrl(), "hello");
+  EXPECT_EQ(r.transcription, "[h\xC9\x99\xCB\x88l\xC9\x99\xCA\x8A]");
+  EXPECT_EQ(r.meaning, "int. \xE5\x96\x82");
+}
+
+TEST_F(DictionaryTest, AnErrorPageIsCutLikeAnyOther) {
+  server.Serve("/search", 404, "<li>not found</li>");
+  WordResults r = FetchWordResults(net, SearchUrl(), "zzz");
+  EXPECT_EQ(r.transcription, "");
+  EXPECT_EQ(r.meaning, "not found");
+}
+
+TEST(DictionaryUnreachableTest, AClosedPortGivesTwoEmptyResults) {
+  CurlInternet net{kTestLimits};
+  Text url("http://127.0.0.1:" + std::to_string(testing::ClosedPort()) + "/search?q=");
+  WordResults r = FetchWordResults(net, url, "hello");
+  EXPECT_EQ(r.transcription, "");
+  EXPECT_EQ(r.meaning, "");
+}
+
+}  // namespace
+}  // namespace tellavox
