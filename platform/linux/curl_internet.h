@@ -1,8 +1,9 @@
 // The internet client on libcurl. Sessions and connections only hold settings; sending a
-// request runs its whole exchange on a curl easy handle that is freed when it ends. Cookies live in
-// one in-memory store per CurlInternet (the program makes one, so one per process), shared by every
-// request that does not carry the no-cookies flag. TLS certificates and host names are always
-// verified, and every wait is bounded by the limits below.
+// request runs its whole exchange on a curl easy handle that is freed when it ends. Cookies
+// live in one in-memory store per CurlInternet (the program makes one, so one per process),
+// shared by every request that does not carry the no-cookies flag. TLS certificates and host
+// names are always verified, and every wait is bounded by the limits below. Calls may come
+// from more than one thread, but each handle from one thread at a time.
 #pragma once
 
 #include <chrono>
