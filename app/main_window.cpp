@@ -140,6 +140,11 @@ void MainWindow::changeEvent(QEvent* event) {
   });
 }
 
+void MainWindow::SetBrowserAddress(const Text& address) {
+  browserAddress_ = address;
+  if (browserNavigator_) browserNavigator_(address);
+}
+
 void MainWindow::SetAlwaysOnTop(bool on) {
   Qt::WindowFlags flags = windowFlags();
   flags.setFlag(Qt::WindowStaysOnTopHint, on);

@@ -41,6 +41,13 @@ class MainWindow : public QMainWindow {
   /// The outer height as designed (the area below the menu bar is 53 pixels less).
   void SetHeight(int outerHeight);
   int DesignedHeight() const { return outerHeight_; }
+  /// Assigns the web view's address; the view is to navigate there at once. The address is
+  /// remembered and handed to the navigator, which hosts the view, when one is set.
+  void SetBrowserAddress(const Text& address);
+  const Text& BrowserAddress() const { return browserAddress_; }
+  void SetBrowserNavigator(std::function<void(const Text&)> navigator) {
+    browserNavigator_ = std::move(navigator);
+  }
   /// On or off, without moving, resizing or activating the window.
   void SetAlwaysOnTop(bool on);
   bool IsAlwaysOnTop() const;
@@ -84,6 +91,8 @@ class MainWindow : public QMainWindow {
   QWidget* browser1_ = nullptr;
   int outerHeight_ = kInitialHeight;
   std::function<bool()> closing_;
+  Text browserAddress_;
+  std::function<void(const Text&)> browserNavigator_;
   WindowProc windowProc_;  // empty: the window's own handling, which ignores the notices
 };
 

@@ -4,6 +4,7 @@
 #include "app/introduction.h"
 #include "app/menu_commands.h"
 #include "app/settings.h"
+#include "app/update_check.h"
 #include "app/word_lookup.h"
 
 namespace tellavox {
@@ -16,6 +17,8 @@ Shell::Shell(MainWindow& window, PlatformServices services)
   window_.SetClosingHandler([this] { return OnMainWindowClosing(); });
   QObject::connect(&window_, &MainWindow::introductionRequested, &window_,
                    [this] { ShowIntroduction(); });
+  QObject::connect(&window_, &MainWindow::updateRequested, &window_,
+                   [this] { CheckForUpdate(window_, services_.internet, services_.events); });
   QObject::connect(&window_, &MainWindow::forumRequested, &window_,
                    [this] { OpenForumPage(services_.desktopShell, ForumPageUrl()); });
   QObject::connect(&window_, &MainWindow::restartRequested, &window_, [this] {
