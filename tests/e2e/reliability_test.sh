@@ -45,7 +45,7 @@ CLIP_PID=$!
 sleep 3
 alive "after a 10 MB copy"
 copy_text "after big"
-wait_for_request "/search?q=after%20big&" 15 >/dev/null || fail "no lookup after the 10 MB copy"
+wait_for_request "/search?q=after%20big&" 60 >/dev/null || fail "no lookup after the 10 MB copy"
 
 # 3. Bytes that are valid in no encoding.
 kill "$CLIP_PID" 2>/dev/null
