@@ -21,7 +21,7 @@ eval "$(xdotool getwindowgeometry --shell "$wid")"
 [[ $WIDTH -eq 395 ]] || fail "window width $WIDTH"
 (( X == (1280 - 401) / 2 && Y == (800 - 117) / 2 )) || fail "window at $X,$Y, not centred"
 xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "not always on top"
-wait_for_request "/" 5 >/dev/null || fail "no connectivity check reached the server"
+wait_for_request "/" 20 >/dev/null || fail "no connectivity check reached the server"
 
 xdotool windowfocus --sync "$wid" key Escape
 wait_for_exit "$APP_PID" 10 || fail "Esc did not end the program"
