@@ -9,6 +9,7 @@
 
 #include "app/main_window.h"
 #include "app/shell.h"
+#include "app/web_view_host.h"
 #include "platform/linux/curl_internet.h"
 #include "platform/linux/posix_process.h"
 #include "platform/linux/qt_clipboard.h"
@@ -52,6 +53,8 @@ int RunTellavox(const char* programPath) {
   QtDesktopShell desktopShell;
   MainWindow window;
   Shell shell(window, {internet, clipboard, events, dialogs, process, desktopShell});
+  WebViewHost webView(window.超文本浏览框1(), WebViewHost::DefaultHelperPath());
+  window.SetBrowserNavigator([&webView](const Text& address) { webView.Navigate(address); });
   QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
                    [&window](QSessionManager& session) {
                      if (!window.AskCanClose()) session.cancel();

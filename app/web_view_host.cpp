@@ -1,0 +1,87 @@
+#include "app/web_view_host.h"
+
+#include <QCoreApplication>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <QWindow>
+
+namespace tellavox {
+
+WebViewHost::WebViewHost(QWidget& area, QString helperPath)
+    : area_(area), helperPath_(std::move(helperPath)) {}
+
+WebViewHost::~WebViewHost() {
+  if (helper_ == nullptr) return;
+  helper_->disconnect(this);
+  if (helper_->state() != QProcess::NotRunning) {
+    // The helper quits on end of input; destroying a running QProcess would kill it.
+    helper_->closeWriteChannel();
+    if (!helper_->waitForFinished(500)) {
+      helper_->kill();
+      helper_->waitForFinished(500);
+    }
+  }
+  delete helper_;
+}
+
+QString WebViewHost::DefaultHelperPath() {
+  return QCoreApplication::applicationDirPath() + QStringLiteral("/tellavox_webview");
+}
+
+qint64 WebViewHost::HelperPid() const {
+  return helper_ != nullptr && helper_->state() != QProcess::NotRunning ? helper_->processId() : 0;
+}
+
+void WebViewHost::Start() {
+  output_.clear();
+  helper_ = new QProcess;
+  helper_->setProgram(helperPath_);
+  helper_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  connect(helper_, &QProcess::readyReadStandardOutput, this, &WebViewHost::OnOutput);
+  connect(helper_, &QProcess::finished, this, &WebViewHost::OnFinished);
+  connect(helper_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+    if (error == QProcess::FailedToStart) OnFinished();
+  });
+  helper_->start();
+}
+
+void WebViewHost::Navigate(const Text& address) {
+  if (helper_ == nullptr) Start();
+  if (helper_ == nullptr) return;  // it could not be started; the next address tries again
+  // One address per line: a line break inside the address must not split it.
+  QByteArray line = QByteArray::fromStdString(address.Bytes());
+  line.replace("\r", "%0D").replace("\n", "%0A").append('\n');
+  helper_->write(line);
+}
+
+void WebViewHost::OnOutput() {
+  output_.append(helper_->readAllStandardOutput());
+  int end = output_.indexOf('\n');
+  if (end < 0 || !container_.isNull()) return;
+  bool ok = false;
+  WId id = static_cast<WId>(output_.left(end).trimmed().toULongLong(&ok));
+  if (!ok || id == 0) return;
+  QWindow* foreign = QWindow::fromWinId(id);
+  if (foreign == nullptr) return;
+  QWidget* container = QWidget::createWindowContainer(foreign, &area_);
+  container->setFocusPolicy(Qt::StrongFocus);
+  if (area_.layout() == nullptr) {
+    auto* layout = new QVBoxLayout(&area_);
+    layout->setContentsMargins(0, 0, 0, 0);
+  }
+  area_.layout()->addWidget(container);
+  container->show();
+  container_ = container;
+}
+
+void WebViewHost::OnFinished() {
+  // The helper's window went with it; the next address starts a new one.
+  delete container_.data();
+  if (helper_ != nullptr) {
+    helper_->disconnect(this);
+    helper_->deleteLater();
+    helper_ = nullptr;
+  }
+}
+
+}  // namespace tellavox

@@ -1,0 +1,47 @@
+// Hosts the update area's web view, which runs in a helper process (tellavox_webview) and is
+// embedded into the area by its native window id. The helper is started on the first
+// address; if it dies the window carries on, and the next address starts it again.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QProcess>
+#include <QString>
+
+#include "text/text.h"
+
+class QWidget;
+
+namespace tellavox {
+
+class WebViewHost : public QObject {
+ public:
+  /// area: the widget the view fills; helperPath: the helper executable.
+  WebViewHost(QWidget& area, QString helperPath);
+  /// Ends the helper: end of input, a short wait, then a kill.
+  ~WebViewHost() override;
+
+  /// Makes the view navigate to address, starting the helper first when none runs.
+  void Navigate(const Text& address);
+
+  /// The helper's process id, 0 when none runs.
+  qint64 HelperPid() const;
+  /// Whether the helper's window is embedded in the area.
+  bool IsEmbedded() const { return !container_.isNull(); }
+
+  /// The helper beside the running executable.
+  static QString DefaultHelperPath();
+
+ private:
+  void Start();
+  void OnOutput();
+  void OnFinished();
+
+  QWidget& area_;
+  QString helperPath_;
+  QProcess* helper_ = nullptr;
+  QByteArray output_;
+  QPointer<QWidget> container_;
+};
+
+}  // namespace tellavox
