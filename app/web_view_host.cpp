@@ -34,6 +34,8 @@ qint64 WebViewHost::HelperPid() const {
 
 void WebViewHost::Start() {
   output_.clear();
+  pending_.clear();
+  announced_ = false;
   helper_ = new QProcess;
   helper_->setProgram(helperPath_);
   helper_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -51,16 +53,28 @@ void WebViewHost::Navigate(const Text& address) {
   // One address per line: a line break inside the address must not split it.
   QByteArray line = QByteArray::fromStdString(address.Bytes());
   line.replace("\r", "%0D").replace("\n", "%0A").append('\n');
-  helper_->write(line);
+  // Held back until the helper's window is embedded: the helper shows its window with the
+  // first address, which would otherwise flash at the screen's corner.
+  if (announced_) {
+    helper_->write(line);
+  } else {
+    pending_.append(line);
+  }
 }
 
 void WebViewHost::OnOutput() {
   output_.append(helper_->readAllStandardOutput());
   int end = output_.indexOf('\n');
-  if (end < 0 || !container_.isNull()) return;
+  if (end < 0 || announced_) return;
+  announced_ = true;
   bool ok = false;
   WId id = static_cast<WId>(output_.left(end).trimmed().toULongLong(&ok));
-  if (!ok || id == 0) return;
+  if (ok && id != 0) Embed(id);
+  helper_->write(pending_);
+  pending_.clear();
+}
+
+void WebViewHost::Embed(WId id) {
   QWindow* foreign = QWindow::fromWinId(id);
   if (foreign == nullptr) return;
   QWidget* container = QWidget::createWindowContainer(foreign, &area_);

@@ -7,10 +7,9 @@
 #include <QPointer>
 #include <QProcess>
 #include <QString>
+#include <QWidget>
 
 #include "text/text.h"
-
-class QWidget;
 
 namespace tellavox {
 
@@ -36,11 +35,14 @@ class WebViewHost : public QObject {
   void Start();
   void OnOutput();
   void OnFinished();
+  void Embed(WId id);
 
   QWidget& area_;
   QString helperPath_;
   QProcess* helper_ = nullptr;
   QByteArray output_;
+  bool announced_ = false;  // the helper has told its window id
+  QByteArray pending_;      // address lines waiting for that
   QPointer<QWidget> container_;
 };
 

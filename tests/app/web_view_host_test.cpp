@@ -21,11 +21,18 @@ class WebViewHostTest : public testing::Test {
     ASSERT_TRUE(dir.isValid());
     helper = dir.filePath("helper.sh");
     log = dir.filePath("addresses.log");
+    WriteHelper(R"(#!/bin/sh
+echo 0
+while IFS= read -r line; do printf '%s\n' "$line" >> $LOG; done
+)");
+  }
+
+  /// The stand-in helper's script; $LOG in it names the log file.
+  void WriteHelper(QString body) {
+    body.replace(QStringLiteral("$LOG"), "'" + log + "'");
     QFile script(helper);
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(("#!/bin/sh\necho 0\nwhile IFS= read -r line; do printf '%s\\n' \"$line\" >> '" +
-                  log + "'; done\n")
-                     .toUtf8());
+    script.write(body.toUtf8());
     script.close();
     script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                           QFileDevice::ExeOwner);
@@ -62,6 +69,20 @@ TEST_F(WebViewHostTest, StartsOnTheFirstAddressAndSendsOneLinePerAddress) {
   const QByteArray expected = "https://share.test/f/9?k=1\nhttps://share.test/a%0D%0Ab\n";
   EXPECT_TRUE(RunUntil([&] { return Log() == expected; })) << Log().toStdString();
   EXPECT_FALSE(host.IsEmbedded()) << "id 0 is no window";
+}
+
+TEST_F(WebViewHostTest, AddressesWaitUntilTheHelperHasToldItsWindow) {
+  // This helper takes a while to tell its window and notes any input that came before.
+  WriteHelper(R"(#!/bin/bash
+sleep 0.3
+if read -t 0; then echo early >> $LOG; fi
+echo 0
+while IFS= read -r line; do printf '%s\n' "$line" >> $LOG; done
+)");
+  WebViewHost host(area, helper);
+  host.Navigate("https://share.test/1");
+  EXPECT_TRUE(RunUntil([&] { return !Log().isEmpty(); }));
+  EXPECT_EQ(Log(), "https://share.test/1\n");
 }
 
 TEST_F(WebViewHostTest, ADeadHelperIsStartedAgainByTheNextAddress) {
