@@ -72,22 +72,23 @@ bool TextEquals(const Text& a, const Text& b) { return a == b; }
 
 namespace detail {
 
-Text ConcatViews(std::initializer_list<std::string_view> parts) {
-  std::string out;
+namespace {
+std::string Joined(std::initializer_list<std::string_view> parts) {
   size_t total = 0;
   for (std::string_view p : parts) total += p.size();
+  std::string out;
   out.reserve(total);
   for (std::string_view p : parts) out.append(p);
-  return Text(std::string_view(out));
+  return out;
+}
+}  // namespace
+
+Text ConcatViews(std::initializer_list<std::string_view> parts) {
+  return Text(std::string_view(Joined(parts)));
 }
 
 ByteString ConcatByteViews(std::initializer_list<std::string_view> parts) {
-  std::string out;
-  size_t total = 0;
-  for (std::string_view p : parts) total += p.size();
-  out.reserve(total);
-  for (std::string_view p : parts) out.append(p);
-  return ByteString(std::move(out));
+  return ByteString(Joined(parts));
 }
 
 }  // namespace detail

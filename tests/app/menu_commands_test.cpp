@@ -1,53 +1,24 @@
 #include "app/menu_commands.h"
 
-#include <QMenuBar>
-
 #include <gtest/gtest.h>
 
 #include "app/settings.h"
-#include "app/shell.h"
-#include "platform/fake/fake_internet.h"
-#include "platform/fake/fake_shell.h"
+#include "tests/app/shell_fixture.h"
 
 namespace tellavox {
 namespace {
 
-// The real window with fake platform services; menu items are triggered as a user would
-// choose them.
-class MenuCommandsTest : public testing::Test {
- protected:
-  void Choose(const QString& item) {
-    for (QAction* menu : window.menuBar()->actions()) {
-      for (QAction* action : menu->menu()->actions()) {
-        if (action->text() == item) {
-          action->trigger();
-          return;
-        }
-      }
-    }
-    ADD_FAILURE() << "no menu item " << item.toStdString();
-  }
-
-  MainWindow window;
-  FakeInternet internet;
-  FakeClipboard clipboard;
-  FakeEvents events;
-  FakeDialogs dialogs;
-  FakeProcess process;
-  FakeDesktopShell desktopShell;
-  Shell shell{window, {internet, clipboard, events, dialogs, process, desktopShell}};
-};
+using MenuCommandsTest = ShellFixture;
 
 TEST_F(MenuCommandsTest, ForumItemOpensTheForumPageAndLeavesTheWindowAlone) {
   clipboard.nextViewer = 77;
   shell.OnMainWindowCreated();
   window.标签1().SetCaption("word");
   const int height = window.height();
-  Choose(QStringLiteral("通过论坛联系我(Quorvale)"));
+  ChooseMenuItem(QStringLiteral("通过论坛联系我(Quorvale)"));
   EXPECT_EQ(desktopShell.lookedUp, std::vector<Text>{"Microsoft Internet Explorer"});
-  EXPECT_EQ(desktopShell.executed,
-            (std::vector<FakeDesktopShell::Execution>{
-                {0, "open", ForumPageUrl(), "", "", kSwShowNormal}}));
+  EXPECT_EQ(desktopShell.executed, (std::vector<FakeDesktopShell::Execution>{
+                                       {0, "open", ForumPageUrl(), "", "", kSwShowNormal}}));
   EXPECT_EQ(window.标签1().Caption(), "word");
   EXPECT_EQ(window.height(), height);
   EXPECT_TRUE(clipboard.left.empty()) << "still watching the clipboard";
@@ -68,17 +39,16 @@ TEST_F(MenuCommandsTest, ForumPageResultIsNotLookedAt) {
 TEST_F(MenuCommandsTest, RestartStartsItselfLeavesTheChainThenEndsWithZero) {
   clipboard.nextViewer = 77;
   shell.OnMainWindowCreated();
-  Choose(QStringLiteral("重启软件"));
+  ChooseMenuItem(QStringLiteral("重启软件"));
   EXPECT_EQ(process.started, std::vector<std::string>{"/opt/tellavox/tellavox"});
-  EXPECT_EQ(clipboard.left,
-            (std::vector<std::pair<WindowId, WindowId>>{{window.Handle(), 77}}));
+  EXPECT_EQ(clipboard.left, (std::vector<std::pair<WindowId, WindowId>>{{window.Handle(), 77}}));
   EXPECT_EQ(process.exits, std::vector<int>{0});
 }
 
 TEST_F(MenuCommandsTest, RestartEndsEvenWhenTheNewInstanceCannotStart) {
   shell.OnMainWindowCreated();
   process.startSucceeds = false;
-  Choose(QStringLiteral("重启软件"));
+  ChooseMenuItem(QStringLiteral("重启软件"));
   EXPECT_EQ(process.started.size(), 1u);
   EXPECT_EQ(clipboard.left.size(), 1u);
   EXPECT_EQ(process.exits, std::vector<int>{0});

@@ -10,7 +10,7 @@
 #include "lookup/lookup.h"
 #include "net/url.h"
 #include "platform/fake/fake_internet.h"
-#include "platform/fake/fake_shell.h"
+#include "tests/app/shell_fixture.h"
 
 namespace tellavox {
 namespace {
@@ -55,17 +55,7 @@ TEST(CheckInternetConnectionTest, EachFailureGivesZeroAndClosesOnlyWhatWasOpened
   }
 }
 
-class ShellTest : public testing::Test {
- protected:
-  MainWindow window;
-  FakeInternet internet;
-  FakeClipboard clipboard;
-  FakeEvents events;
-  FakeDialogs dialogs;
-  FakeProcess process;
-  FakeDesktopShell desktopShell;
-  Shell shell{window, {internet, clipboard, events, dialogs, process, desktopShell}};
-};
+using ShellTest = ShellFixture;
 
 TEST_F(ShellTest, OfflineShowsTheIntroductionAndEndsWithZero) {
   internet.connectedState = false;
@@ -103,11 +93,7 @@ TEST_F(ShellTest, ClosingLeavesTheChain) {
 }
 
 TEST_F(ShellTest, TheIntroductionMenuItemShowsTheBox) {
-  for (QAction* menu : window.menuBar()->actions()) {
-    for (QAction* item : menu->menu()->actions()) {
-      if (item->text() == "introduction") item->trigger();
-    }
-  }
+  ChooseMenuItem("introduction");
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_TRUE(window.IsAlwaysOnTop());
 }

@@ -10,6 +10,7 @@
 #include "platform/codepage.h"
 #include "platform/fake/fake_internet.h"
 #include "platform/fake/fake_shell.h"
+#include "tests/app/shell_fixture.h"
 #include "update/update.h"
 
 namespace tellavox {
@@ -57,9 +58,8 @@ class CheckForUpdateTest : public testing::Test {
   }
 
   AreaState State() {
-    return {window.标签1().Caption(),       window.标签2().Caption(),
-            window.编辑框1().text(),         window.图片框1().isHidden(),
-            window.DesignedHeight(),         window.BrowserAddress()};
+    return {window.标签1().Caption(),    window.标签2().Caption(), window.编辑框1().text(),
+            window.图片框1().isHidden(), window.DesignedHeight(),  window.BrowserAddress()};
   }
 
   /// The update page, then (after the end of its body) the download page.
@@ -194,8 +194,10 @@ TEST_F(CheckForUpdateTest, ASecondUpdateFetchesTheDownloadPageAgainAndNavigatesA
   Serve(kAnnouncement, kDownloadPage);
   CheckForUpdate(window, internet, events);
   internet.bodyReads.clear();
-  Serve("【number】v1.2【/number】【paper】newer【/paper】【website】http://pan.test/s/new【/website】",
-        "<iframe src=\"f/10\" frameborder=\"1\">");
+  Serve(
+      "【number】v1.2【/number】【paper】newer【/paper】【website】http://pan.test/s/new【/"
+      "website】",
+      "<iframe src=\"f/10\" frameborder=\"1\">");
   CheckForUpdate(window, internet, events);
 
   ASSERT_EQ(internet.connects.size(), 4u);
@@ -206,21 +208,11 @@ TEST_F(CheckForUpdateTest, ASecondUpdateFetchesTheDownloadPageAgainAndNavigatesA
                                             ConcatText(DownloadBaseUrl(), "f/10")}));
 }
 
-TEST(UpdateMenuItemTest, RunsTheCheckThroughTheShell) {
-  MainWindow window;
-  FakeInternet internet;
-  FakeClipboard clipboard;
-  FakeEvents events;
-  FakeDialogs dialogs;
-  FakeProcess process;
-  FakeDesktopShell desktopShell;
-  Shell shell{window, {internet, clipboard, events, dialogs, process, desktopShell}};
+using UpdateMenuItemTest = ShellFixture;
+
+TEST_F(UpdateMenuItemTest, RunsTheCheckThroughTheShell) {
   internet.bodyReads = {Cp936("【number】v1.0【/number】")};
-  for (QAction* menu : window.menuBar()->actions()) {
-    for (QAction* item : menu->menu()->actions()) {
-      if (item->text() == "update") item->trigger();
-    }
-  }
+  ChooseMenuItem("update");
   EXPECT_EQ(window.标签1().Caption(), kLatestVersionCaption);
   EXPECT_EQ(events.waits.size(), 1u);
 }
