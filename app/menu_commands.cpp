@@ -2,6 +2,10 @@
 
 namespace tellavox {
 
+namespace {
+constexpr int kRestartReadyWaitMs = 1000;
+}  // namespace
+
 void OpenForumPage(DesktopShell& shell, const Text& forumPageUrl) {
   // An open browser window of that name would own what the shell shows; there is normally
   // none, and then nothing owns it.
@@ -11,10 +15,9 @@ void OpenForumPage(DesktopShell& shell, const Text& forumPageUrl) {
 
 void RestartProgram(Process& process, ClipboardWatcher& watcher,
                     const std::function<void(int)>& exitProgram) {
-  // A detached start returns once the new process runs its executable. There is no
-  // "ready for input" to wait for on X11, so the old instance goes at once; the new one
-  // makes its own connectivity check and joins the clipboard after it.
-  process.StartInstance(process.ExecutablePath());
+  // Up to a second for the new instance to show its window; it makes its own
+  // connectivity check and joins the clipboard after it.
+  process.StartInstance(process.ExecutablePath(), kRestartReadyWaitMs);
   watcher.OnMainWindowClosing();
   exitProgram(0);
 }

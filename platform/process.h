@@ -12,9 +12,10 @@ class Process {
 
   /// The full path of the running executable.
   virtual std::string ExecutablePath() = 0;
-  /// Starts the executable at `path` as a new, independent process; false when it could
+  /// Starts the executable at `path` as a new, independent process and waits until it is
+  /// ready for input (its window is on screen), at most `readyWaitMs`; false when it could
   /// not be started.
-  virtual bool StartInstance(const std::string& path) = 0;
+  virtual bool StartInstance(const std::string& path, int readyWaitMs) = 0;
   /// Ends the process with `code` at once: no window is closed and no handler runs. The
   /// real one does not return.
   virtual void Exit(int code) = 0;

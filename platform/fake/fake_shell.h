@@ -88,8 +88,9 @@ class FakeDialogs : public Dialogs {
 class FakeProcess : public Process {
  public:
   std::string ExecutablePath() override { return path; }
-  bool StartInstance(const std::string& p) override {
+  bool StartInstance(const std::string& p, int readyWaitMs) override {
     started.push_back(p);
+    readyWaits.push_back(readyWaitMs);
     return startSucceeds;
   }
   void Exit(int code) override { exits.push_back(code); }
@@ -97,6 +98,7 @@ class FakeProcess : public Process {
   std::string path = "/opt/tellavox/tellavox";
   bool startSucceeds = true;
   std::vector<std::string> started;
+  std::vector<int> readyWaits;
   std::vector<int> exits;
 };
 
@@ -116,8 +118,8 @@ class FakeDesktopShell : public DesktopShell {
     lookedUp.push_back(windowName);
     return foundWindow;
   }
-  bool ShellExecute(WindowId owner, const Text& operation, const Text& file,
-                    const Text& parameters, const Text& directory, int showCommand) override {
+  bool ShellExecute(WindowId owner, const Text& operation, const Text& file, const Text& parameters,
+                    const Text& directory, int showCommand) override {
     executed.push_back({owner, operation, file, parameters, directory, showCommand});
     return executeSucceeds;
   }

@@ -8,7 +8,7 @@ namespace tellavox {
 class PosixProcess : public Process {
  public:
   std::string ExecutablePath() override;
-  bool StartInstance(const std::string& path) override;
+  bool StartInstance(const std::string& path, int readyWaitMs) override;
   [[noreturn]] void Exit(int code) override;
 };
 

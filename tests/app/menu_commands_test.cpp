@@ -41,6 +41,7 @@ TEST_F(MenuCommandsTest, RestartStartsItselfLeavesTheChainThenEndsWithZero) {
   shell.OnMainWindowCreated();
   ChooseMenuItem(QStringLiteral("重启软件"));
   EXPECT_EQ(process.started, std::vector<std::string>{"/opt/tellavox/tellavox"});
+  EXPECT_EQ(process.readyWaits, std::vector<int>{1000});
   EXPECT_EQ(clipboard.left, (std::vector<std::pair<WindowId, WindowId>>{{window.Handle(), 77}}));
   EXPECT_EQ(process.exits, std::vector<int>{0});
 }
@@ -61,9 +62,9 @@ TEST(RestartProgramTest, StartsBeforeLeavingAndLeavesBeforeExiting) {
   ClipboardWatcher watcher(window, clipboard, events, [] {});
   watcher.Join();
   struct OrderedProcess : FakeProcess {
-    bool StartInstance(const std::string& p) override {
+    bool StartInstance(const std::string& p, int readyWaitMs) override {
       log->push_back("start " + p + (clipboard->left.empty() ? " joined" : " left"));
-      return FakeProcess::StartInstance(p);
+      return FakeProcess::StartInstance(p, readyWaitMs);
     }
     std::vector<std::string>* log = nullptr;
     FakeClipboard* clipboard = nullptr;
