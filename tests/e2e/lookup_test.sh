@@ -35,8 +35,5 @@ n=$(grep -c "/search?" "$SERVER_LOG")
 copy_text "a&b"
 wait_for_request "/search?q=a%26b&keyfrom=" 5 >/dev/null || fail "a&b was not sent as one value"
 
-xdotool windowfocus --sync "$wid" key Escape
-wait_for_exit "$APP_PID" 10 || fail "Esc did not end the program"
-[[ $EXIT_CODE -eq 0 ]] || fail "exit code $EXIT_CODE"
-APP_PID=
+close_with_escape "$wid"
 echo "PASS (request $delay ms after the copy)"

@@ -68,10 +68,7 @@ expect_hello_panes "after a dead server"
 # 5. Closed during the pause: no lookup, exit code 0.
 copy_text "closing"
 sleep 0.1
-xdotool windowfocus --sync "$wid" key Escape
-wait_for_exit "$APP_PID" 10 || fail "Esc during the pause did not end the program"
-[[ $EXIT_CODE -eq 0 ]] || fail "exit code $EXIT_CODE after a close during the pause"
-APP_PID=
+close_with_escape "$wid"
 sleep 0.5
 ! grep -q "q=closing" "$SERVER_LOG" || fail "the closed window still looked up"
 echo "PASS (burst of 1000 copies took $burst_ms ms)"

@@ -23,8 +23,5 @@ eval "$(xdotool getwindowgeometry --shell "$wid")"
 xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "not always on top"
 wait_for_request "/" 20 >/dev/null || fail "no connectivity check reached the server"
 
-xdotool windowfocus --sync "$wid" key Escape
-wait_for_exit "$APP_PID" 10 || fail "Esc did not end the program"
-[[ $EXIT_CODE -eq 0 ]] || fail "exit code $EXIT_CODE after Esc"
-APP_PID=
+close_with_escape "$wid"
 echo "PASS"

@@ -104,3 +104,11 @@ read_pane() {
   sleep 0.2
   xclip -o -selection primary 2>/dev/null
 }
+
+# Presses Esc in window $1 and expects the program to end with exit code 0 within 10 s.
+close_with_escape() {
+  xdotool windowfocus --sync "$1" key Escape
+  wait_for_exit "$APP_PID" 10 || fail "Esc did not end the program"
+  [[ $EXIT_CODE -eq 0 ]] || fail "exit code $EXIT_CODE after Esc"
+  APP_PID=
+}
