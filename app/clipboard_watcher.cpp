@@ -2,19 +2,6 @@
 
 namespace tellavox {
 
-void DispatchingPause(Events& events, int32_t milliseconds) {
-  if (milliseconds <= 0) return;
-  uint32_t deadline = events.TickCount() + static_cast<uint32_t>(milliseconds);
-  while (true) {
-    events.DispatchPending();
-    events.DispatchPending();
-    if (events.TickCount() > deadline) return;
-    events.DispatchPending();
-    events.DispatchPending();
-    events.WaitForEventOrDeadline(deadline);
-  }
-}
-
 ClipboardWatcher::ClipboardWatcher(MainWindow& window, Clipboard& clipboard, Events& events,
                                    std::function<void()> lookUp)
     : window_(window), clipboard_(clipboard), events_(events), lookUp_(std::move(lookUp)) {}

@@ -7,15 +7,12 @@
 #include <cstdint>
 #include <functional>
 
+#include "app/dispatching_pause.h"
 #include "app/main_window.h"
 #include "platform/clipboard.h"
 #include "platform/events.h"
 
 namespace tellavox {
-
-/// Waits `milliseconds` by the tick count while running the window's events; a request to
-/// quit is left for the main loop. Sleeps between events instead of spinning.
-void DispatchingPause(Events& events, int32_t milliseconds);
 
 class ClipboardWatcher {
  public:

@@ -1,6 +1,6 @@
 #include "app/update_check.h"
 
-#include "app/clipboard_watcher.h"
+#include "app/dispatching_pause.h"
 #include "app/settings.h"
 #include "update/update.h"
 

@@ -11,8 +11,7 @@ QtEvents::QtEvents() { clock_.start(); }
 uint32_t QtEvents::TickCount() { return static_cast<uint32_t>(clock_.elapsed()); }
 
 void QtEvents::DispatchPending() {
-  // Posted events first (deferred deletes included), then whatever the window system sent.
-  QCoreApplication::sendPostedEvents();
+  // Posted events and what the window system sent, without waiting for more.
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
