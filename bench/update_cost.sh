@@ -16,7 +16,7 @@ export QT_QPA_PLATFORM=xcb QTWEBENGINE_DISABLE_SANDBOX=1
 web=$(mktemp -d)
 mkdir -p "$web/pan" "$web/share/f"
 cp "$here/../tests/e2e/fixtures/index.html" "$web/"
-printf '【number】v1.1【/number】【paper】1. 更快【/paper】【website】http://127.0.0.1:18931/pan/abc【/website】' |
+printf '【number】v1.1【/number】【paper】1. 更快【/paper】【website】http://127.0.0.1:%s/pan/abc【/website】' "$E2E_PORT" |
   iconv -f UTF-8 -t CP936 >"$web/update-info"
 printf '<html><iframe src="f/9.html" frameborder="0"></iframe></html>' >"$web/pan/abc"
 printf '<html><body><h1>share</h1><img src="pic.png"></body></html>' >"$web/share/f/9.html"

@@ -13,8 +13,8 @@ web=$(mktemp -d)
 mkdir -p "$web/pan" "$web/share/f"
 cp "$fixtures/index.html" "$web/"
 announce() {  # $1: version; the page is code page 936, as published
-  printf '<p>公告</p>【number】%s【/number】【paper】1. 更快【/paper】【website】http://127.0.0.1:18931/pan/abc【/website】' \
-    "$1" | iconv -f UTF-8 -t CP936 >"$web/update-info"
+  printf '<p>公告</p>【number】%s【/number】【paper】1. 更快【/paper】【website】http://127.0.0.1:%s/pan/abc【/website】' \
+    "$1" "$E2E_PORT" | iconv -f UTF-8 -t CP936 >"$web/update-info"
 }
 printf '<html><title>下载</title><iframe src="f/9.html" frameborder="0"></iframe></html>' >"$web/pan/abc"
 printf '<html><body><h1>share</h1><script>alert(1); confirm(2); prompt(3);</script></body></html>' \
@@ -113,7 +113,7 @@ for ((i = 0; i < 100; i++)); do
   [[ -s "$opened" ]] && break
   sleep 0.05
 done
-[[ "$(cat "$opened" 2>/dev/null)" == "http://127.0.0.1:18931/forum" ]] ||
+[[ "$(cat "$opened" 2>/dev/null)" == "http://127.0.0.1:$E2E_PORT/forum" ]] ||
   fail "the browser was asked to open '$(cat "$opened" 2>/dev/null)'"
 (($(height) == h)) || fail "the forum page changed the window"
 kill -0 "$APP_PID" 2>/dev/null || fail "the forum page ended the program"

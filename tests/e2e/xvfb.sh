@@ -1,6 +1,9 @@
 # Sourced by the end-to-end tests: a private Xvfb display for one test, stopped on exit.
 # Every wait here is bounded.
 
+# The loopback build's server port (the build's TELLAVOX_E2E_PORT, handed in by ctest).
+E2E_PORT=${E2E_PORT:-18931}
+
 start_xvfb() {
   local fifo
   fifo=$(mktemp -u)
@@ -62,7 +65,7 @@ start_server() {
   SERVER_LOG=$(mktemp)
   local out
   out=$(mktemp)
-  "$server" 18931 "$fixtures" "$SERVER_LOG" 110 >"$out" 2>&1 &
+  "$server" "$E2E_PORT" "$fixtures" "$SERVER_LOG" 110 >"$out" 2>&1 &
   SERVER_PID=$!
   for ((i = 0; i < 50; i++)); do
     grep -q listening "$out" && return 0
