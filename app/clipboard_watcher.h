@@ -9,7 +9,7 @@
 
 #include "app/dispatching_pause.h"
 #include "app/main_window.h"
-#include "platform/clipboard.h"
+#include "platform/viewer_chain.h"
 #include "platform/events.h"
 
 namespace tellavox {

@@ -10,7 +10,7 @@
 
 #include "app/result_pane.h"
 #include "app/text_label.h"
-#include "platform/clipboard.h"
+#include "platform/viewer_chain.h"
 #include "text/text.h"
 
 namespace tellavox {

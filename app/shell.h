@@ -5,7 +5,7 @@
 
 #include "app/clipboard_watcher.h"
 #include "app/main_window.h"
-#include "platform/clipboard.h"
+#include "platform/viewer_chain.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/internet.h"

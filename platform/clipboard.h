@@ -1,38 +1,34 @@
-// The clipboard as the watcher uses it: a chain of viewers that are told of every change,
-// and the clipboard's text. An interface so that tests can drive the chain with a fake; the
-// real one is on Qt (platform/linux/qt_clipboard.h).
+// The clipboard as the program needs it: a notification with the text of every change of
+// its content, and a way to put text there as the program's own. An interface so tests can
+// drive changes with a fake; real ones are in platform/linux/ (X11, and Wayland's
+// data-control protocol).
 #pragma once
 
-#include <cstdint>
 #include <functional>
 
 #include "text/text.h"
 
 namespace tellavox {
 
-/// A window as the chain knows it; 0 is none.
-using WindowId = uintptr_t;
-
-/// Chain notices, with the values the watcher's window procedure dispatches on.
-inline constexpr uint32_t kMsgDrawClipboard = 0x0308;  // the clipboard changed
-inline constexpr uint32_t kMsgChangeCbChain = 0x030D;  // wParam leaves; lParam follows it
-
-/// Where a viewer's notices are delivered: its current window procedure.
-using NoticeSink = std::function<void(uint32_t message, uintptr_t wParam, intptr_t lParam)>;
+/// One change of the clipboard's content.
+struct ClipboardChange {
+  Text text;  // code page 936; empty when it holds no text or could not be read in time
+  bool own = false;  // put there by this program's SetText
+};
 
 class Clipboard {
  public:
   virtual ~Clipboard() = default;
 
-  /// Joins the chain of viewers as `self`, whose notices go to `sink`; returns the viewer
-  /// that follows it in the chain (0 when there is none).
-  virtual WindowId JoinViewers(WindowId self, NoticeSink sink) = 0;
-  /// Leaves the chain: `self` is removed and `next` takes its place.
-  virtual void LeaveViewers(WindowId self, WindowId next) = 0;
-  /// Passes a chain notice on to `viewer`.
-  virtual void SendNotice(WindowId viewer, uint32_t message, uintptr_t wParam, intptr_t lParam) = 0;
-  /// The clipboard's text in code page 936; empty when it holds none.
-  virtual Text ReadText() = 0;
+  /// From now on `changed` runs on the GUI thread once per change of the clipboard's
+  /// content, with its text; what was there before the call is not reported. Replaces an
+  /// earlier listener.
+  virtual void Watch(std::function<void(const ClipboardChange&)> changed) = 0;
+  /// The listener is not called any more once this returns.
+  virtual void StopWatching() = 0;
+  /// Puts text on the clipboard as the program's own content; the change it causes is
+  /// reported with own = true.
+  virtual void SetText(const Text& text) = 0;
 };
 
 }  // namespace tellavox

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/clipboard.h"
+#include "platform/viewer_chain.h"
 #include "text/text.h"
 
 namespace tellavox {

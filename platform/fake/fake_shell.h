@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/clipboard.h"
+#include "platform/viewer_chain.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/process.h"

@@ -4,7 +4,7 @@
 
 #include <QMetaObject>
 
-#include "platform/clipboard.h"
+#include "platform/viewer_chain.h"
 
 namespace tellavox {
 
