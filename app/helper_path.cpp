@@ -10,7 +10,7 @@ namespace tellavox {
 QString WebViewHelperPath(const QString& programDir) {
   const QString name = QStringLiteral("tellavox_webview");
   const QDir dir(programDir);
-  const QString installed = QDir::cleanPath(
+  QString installed = QDir::cleanPath(
       dir.filePath(QString::fromLatin1(kHelperDirFromProgram) + QLatin1Char('/') + name));
   if (QFileInfo(installed).isExecutable()) return installed;
   return dir.filePath(name);

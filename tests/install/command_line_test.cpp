@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,11 @@ namespace tellavox {
 namespace {
 
 struct CommandLineRow {
+  const char* name;
   std::vector<std::string> args;  // after the program name
   std::optional<int> exitCode;    // nothing: the window opens
 };
+void PrintTo(const CommandLineRow& row, std::ostream* os) { *os << row.name; }
 
 class CommandLineTest : public testing::TestWithParam<CommandLineRow> {};
 
@@ -28,17 +31,26 @@ TEST_P(CommandLineTest, EndsOrOpensTheWindow) {
   EXPECT_EQ(HandleCommandLine(static_cast<int>(args.size()), argv.data()), GetParam().exitCode);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, CommandLineTest,
-    testing::Values(CommandLineRow{{}, std::nullopt}, CommandLineRow{{"--"}, std::nullopt},
-                    CommandLineRow{{"--help"}, 0}, CommandLineRow{{"-h"}, 0},
-                    CommandLineRow{{"--version"}, 0}, CommandLineRow{{"-v"}, 0},
-                    CommandLineRow{{"--version", "--help"}, 0}, CommandLineRow{{"--bogus"}, 2},
-                    CommandLineRow{{"-x"}, 2}, CommandLineRow{{"-hx"}, 2},
-                    CommandLineRow{{"hello"}, 2}, CommandLineRow{{"--", "hello"}, 2},
-                    CommandLineRow{{"--help=yes"}, 2}, CommandLineRow{{"--version", "hello"}, 2},
-                    // Qt's own options are not read either: they would change the window.
-                    CommandLineRow{{"-platform", "offscreen"}, 2}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Rows, CommandLineTest, testing::Values(
+    CommandLineRow{"NoOption",             {},                          std::nullopt},
+    CommandLineRow{"EndOfOptionsOnly",     {"--"},                      std::nullopt},
+    CommandLineRow{"Help",                 {"--help"},                  0},
+    CommandLineRow{"ShortHelp",            {"-h"},                      0},
+    CommandLineRow{"Version",              {"--version"},               0},
+    CommandLineRow{"ShortVersion",         {"-v"},                      0},
+    CommandLineRow{"VersionAndHelp",       {"--version", "--help"},     0},
+    CommandLineRow{"UnknownLong",          {"--bogus"},                 2},
+    CommandLineRow{"UnknownShort",         {"-x"},                      2},
+    CommandLineRow{"HelpJoinedToUnknown",  {"-hx"},                     2},
+    CommandLineRow{"Argument",             {"hello"},                   2},
+    CommandLineRow{"ArgumentAfterEnd",     {"--", "hello"},             2},
+    CommandLineRow{"ValueForHelp",         {"--help=yes"},              2},
+    CommandLineRow{"VersionAndArgument",   {"--version", "hello"},      2},
+    // Qt's own options are not read either: they would change the window.
+    CommandLineRow{"QtPlatformOption",     {"-platform", "offscreen"},  2}),
+    [](const testing::TestParamInfo<CommandLineRow>& row) { return row.param.name; });
+// clang-format on
 
 }  // namespace
 }  // namespace tellavox
