@@ -1,3 +1,7 @@
+#include "app/command_line.h"
 #include "app/startup.h"
 
-int main(int /*argc*/, char** argv) { return tellavox::RunTellavox(argv[0]); }
+int main(int argc, char** argv) {
+  if (auto exitCode = tellavox::HandleCommandLine(argc, argv)) return *exitCode;
+  return tellavox::RunTellavox(argv[0]);
+}

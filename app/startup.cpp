@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/desktop_identity.h"
 #include "app/main_window.h"
 #include "app/shell.h"
 #include "app/web_view_host.h"
@@ -43,6 +44,7 @@ int RunTellavox(const char* programPath) {
   g_defaultHandler = qInstallMessageHandler(FatalMeansNoWindow);
   QApplication app(argc, argv);
   qInstallMessageHandler(g_defaultHandler);
+  SetDesktopIdentity();
   QDir::setCurrent(QCoreApplication::applicationDirPath());
 
   CurlHttp http;

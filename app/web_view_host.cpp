@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "app/helper_path.h"
+
 namespace tellavox {
 
 WebViewHost::WebViewHost(QWidget& area, QString helperPath)
@@ -25,7 +27,7 @@ WebViewHost::~WebViewHost() {
 }
 
 QString WebViewHost::DefaultHelperPath() {
-  return QCoreApplication::applicationDirPath() + QStringLiteral("/tellavox_webview");
+  return WebViewHelperPath(QCoreApplication::applicationDirPath());
 }
 
 qint64 WebViewHost::HelperPid() const {

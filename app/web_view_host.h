@@ -28,7 +28,7 @@ class WebViewHost : public QObject {
   /// Whether the helper's window is embedded in the area.
   bool IsEmbedded() const { return !container_.isNull(); }
 
-  /// The helper beside the running executable.
+  /// The helper of the running executable, installed or in a build tree (helper_path.h).
   static QString DefaultHelperPath();
 
  private:

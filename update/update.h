@@ -4,12 +4,13 @@
 #pragma once
 
 #include "platform/http.h"
+#include "tellavox/build_info.h"
 #include "text/text.h"
 
 namespace tellavox {
 
-/// The program's own version, written as the update page writes versions.
-inline constexpr char kProgramVersion[] = "v1.0";
+/// The program's own version, written as the update page writes versions ("v1.0").
+inline constexpr char kProgramVersion[] = "v" TELLAVOX_VERSION;
 
 // Captions, in code page 936. Kept here so tests of the decisions and of the window agree.
 /// "检查更新中，软件可能有些延迟。"
