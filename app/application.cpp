@@ -9,7 +9,7 @@
 
 #include "app/connectivity.h"
 #include "app/settings.h"
-#include "platform/linux/curl_internet.h"
+#include "platform/linux/curl_http.h"
 #include "platform/linux/posix_process.h"
 #include "platform/linux/qt_clipboard.h"
 #include "platform/linux/qt_dialogs.h"
@@ -23,7 +23,7 @@ Application::Application(const Platform& platform, const Addresses& addresses,
       addresses_(addresses),
       webView_(window_.updateView(), webViewHelper),
       watcher_(window_, platform.clipboard),
-      controller_(window_, watcher_, webView_, addresses, platform.internet, platform.dialogs,
+      controller_(window_, watcher_, webView_, addresses, platform.http, platform.dialogs,
                   platform.process, platform.urlOpener) {
   QObject::connect(&watcher_, &ClipboardWatcher::copied, &window_,
                    [this] { controller_.Supersede(); });
@@ -51,7 +51,7 @@ Application::Application(const Platform& platform, const Addresses& addresses,
 bool Application::Start() {
   // On screen while the check runs.
   window_.show();
-  if (CheckInternetConnection(platform_.internet, addresses_.connectivityTest) != 1) {
+  if (CheckInternetConnection(platform_.http, addresses_.connectivityTest) != 1) {
     controller_.ShowIntroduction();
     platform_.process.Exit(0);
     return false;
@@ -95,12 +95,12 @@ int RunTellavox(const char* programPath) {
   qInstallMessageHandler(g_defaultHandler);
   QDir::setCurrent(QCoreApplication::applicationDirPath());
 
-  CurlInternet internet;
+  CurlHttp http;
   QtClipboard clipboard;  // the clipboard implementation
   QtDialogs dialogs;
   PosixProcess process;
   QtUrlOpener urlOpener;
-  Application app({internet, clipboard, dialogs, process, urlOpener}, BuiltInAddresses(),
+  Application app({http, clipboard, dialogs, process, urlOpener}, BuiltInAddresses(),
                   WebViewHost::DefaultHelperPath());
   if (app.Start()) {
     qtApp.exec();

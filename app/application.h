@@ -12,7 +12,7 @@
 #include "app/web_view_host.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
-#include "platform/internet.h"
+#include "platform/http.h"
 #include "platform/process.h"
 #include "platform/url_opener.h"
 
@@ -20,7 +20,7 @@ namespace tellavox {
 
 /// The services the program needs from the desktop and the network; they outlive it.
 struct Platform {
-  Internet& internet;
+  Http& http;
   Clipboard& clipboard;
   Dialogs& dialogs;
   Process& process;

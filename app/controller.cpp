@@ -9,13 +9,13 @@
 namespace tellavox {
 
 Controller::Controller(MainWindow& window, ClipboardWatcher& watcher, WebView& webView,
-                       const Addresses& addresses, Internet& internet, Dialogs& dialogs,
-                       Process& process, UrlOpener& urlOpener)
+                       const Addresses& addresses, Http& http, Dialogs& dialogs, Process& process,
+                       UrlOpener& urlOpener)
     : window_(window),
       watcher_(watcher),
       webView_(webView),
       addresses_(addresses),
-      internet_(internet),
+      http_(http),
       dialogs_(dialogs),
       process_(process),
       urlOpener_(urlOpener) {}
@@ -27,9 +27,9 @@ void Controller::Supersede() {
 
 void Controller::LookUp(const Text& word) {
   const uint64_t lookup = ++newestLookup_;
-  Internet& internet = internet_;
-  work_.Run([&internet, searchUrl = addresses_.dictionarySearch,
-             word] { return FetchWordResults(internet, searchUrl, word); },
+  Http& http = http_;
+  work_.Run([&http, searchUrl = addresses_.dictionarySearch,
+             word] { return FetchWordResults(http, searchUrl, word); },
             [this, lookup](const WordResults& results) {
               ShowLookupResults(lookup, results.transcription, results.meaning);
             });
@@ -51,12 +51,11 @@ void Controller::CheckForUpdate() {
 
 void Controller::FetchUpdatePage(uint64_t copiesAtStart) {
   if (stopped_) return;
-  Internet& internet = internet_;
-  work_.Run(
-      [&internet, url = addresses_.updateInfo] { return FetchUpdateAnnouncement(internet, url); },
-      [this, copiesAtStart](const UpdateAnnouncement& announced) {
-        ShowUpdateOutcome(announced, copiesAtStart);
-      });
+  Http& http = http_;
+  work_.Run([&http, url = addresses_.updateInfo] { return FetchUpdateAnnouncement(http, url); },
+            [this, copiesAtStart](const UpdateAnnouncement& announced) {
+              ShowUpdateOutcome(announced, copiesAtStart);
+            });
 }
 
 void Controller::ShowUpdateOutcome(const UpdateAnnouncement& announced, uint64_t copiesAtStart) {
@@ -75,9 +74,9 @@ void Controller::ShowUpdateOutcome(const UpdateAnnouncement& announced, uint64_t
   }
   // The word label keeps the checking caption until the next copy replaces it.
   window_.OpenUpdateArea(kUpdateAvailableCaption, announced.notes);
-  Internet& internet = internet_;
-  work_.Run([&internet, page = announced.downloadPage,
-             base = addresses_.downloadBase] { return FetchDownloadAddress(internet, page, base); },
+  Http& http = http_;
+  work_.Run([&http, page = announced.downloadPage,
+             base = addresses_.downloadBase] { return FetchDownloadAddress(http, page, base); },
             [this](const Text& address) { webView_.Navigate(address); });
 }
 

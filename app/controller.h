@@ -12,7 +12,7 @@
 #include "app/settings.h"
 #include "app/web_view.h"
 #include "platform/dialogs.h"
-#include "platform/internet.h"
+#include "platform/http.h"
 #include "platform/process.h"
 #include "platform/url_opener.h"
 #include "text/text.h"
@@ -29,7 +29,7 @@ class Controller {
   static constexpr int kRestartReadyWaitMs = 1000;
 
   Controller(MainWindow& window, ClipboardWatcher& watcher, WebView& webView,
-             const Addresses& addresses, Internet& internet, Dialogs& dialogs, Process& process,
+             const Addresses& addresses, Http& http, Dialogs& dialogs, Process& process,
              UrlOpener& urlOpener);
 
   /// A newer copy was made: every lookup started before it is out of date.
@@ -67,7 +67,7 @@ class Controller {
   ClipboardWatcher& watcher_;
   WebView& webView_;
   const Addresses addresses_;
-  Internet& internet_;
+  Http& http_;
   Dialogs& dialogs_;
   Process& process_;
   UrlOpener& urlOpener_;

@@ -41,8 +41,8 @@ WordResults CutWordResults(const Text& page) {
           ExactBetween(page, "<li>", "</li>")};
 }
 
-WordResults FetchWordResults(Internet& internet, const Text& searchUrl, const Text& word) {
-  return CutWordResults(FetchPageText(internet, DictionaryQueryAddress(searchUrl, word)));
+WordResults FetchWordResults(Http& http, const Text& searchUrl, const Text& word) {
+  return CutWordResults(FetchPageText(http, DictionaryQueryAddress(searchUrl, word)));
 }
 
 }  // namespace tellavox

@@ -2,7 +2,7 @@
 // No Qt: the window glue that reads the word label and fills the panes lives in app/.
 #pragma once
 
-#include "platform/internet.h"
+#include "platform/http.h"
 #include "text/text.h"
 
 namespace tellavox {
@@ -24,6 +24,6 @@ struct WordResults {
 WordResults CutWordResults(const Text& page);
 
 /// One fetch of the query address for word, cut into its two results.
-WordResults FetchWordResults(Internet& internet, const Text& searchUrl, const Text& word);
+WordResults FetchWordResults(Http& http, const Text& searchUrl, const Text& word);
 
 }  // namespace tellavox

@@ -42,12 +42,12 @@ class ApplicationTest : public ::testing::Test {
   }
 
   TestWeb web;
-  LoopbackInternet internet;
+  LoopbackHttp http;
   FakeClipboard clipboard;
   FakeDialogs dialogs;
   FakeProcess process;
   FakeUrlOpener urlOpener;
-  Application app{{internet, clipboard, dialogs, process, urlOpener},
+  Application app{{http, clipboard, dialogs, process, urlOpener},
                   web.addresses,
                   QStringLiteral("/nonexistent/tellavox_webview")};
 };
@@ -56,7 +56,7 @@ TEST_F(ApplicationTest, OfflineTheIntroductionShowsOverTheWindowAndTheProgramEnd
   Addresses offline = web.addresses;
   offline.connectivityTest =
       Text(std::string_view("http://127.0.0.1:" + std::to_string(testing::ClosedPort()) + "/"));
-  Application unconnected({internet, clipboard, dialogs, process, urlOpener}, offline,
+  Application unconnected({http, clipboard, dialogs, process, urlOpener}, offline,
                           QStringLiteral("/nonexistent/tellavox_webview"));
   bool visibleWhileShown = false;
   dialogs.whileOpen = [&] { visibleWhileShown = unconnected.window().isVisible(); };

@@ -57,7 +57,7 @@ TEST_F(CommandsTest, RestartStartsItselfThenStopsWatchingThenEndsWithZero) {
     std::vector<std::string> log;
     fresh.onStart = [&] { log.push_back(clipboard.IsWatched() ? "start, watching" : "start"); };
     fresh.onExit = [&] { log.push_back(clipboard.IsWatched() ? "exit, watching" : "exit"); };
-    Controller c(window, watcher, webView, web.addresses, internet, dialogs, fresh, urlOpener);
+    Controller c(window, watcher, webView, web.addresses, http, dialogs, fresh, urlOpener);
     watcher.Start();
     c.Restart();
     EXPECT_EQ(fresh.started, std::vector<std::string>{"/opt/tellavox/tellavox"});

@@ -2,46 +2,46 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fake/fake_internet.h"
+#include "platform/fake/fake_http.h"
 
 namespace tellavox {
 namespace {
 
-TEST(CheckInternetConnectionTest, OpensTheTestPageAndClosesWhatItOpened) {
-  FakeInternet net;
-  EXPECT_EQ(CheckInternetConnection(net, "http://probe.test/"), 1);
-  ASSERT_EQ(net.opens.size(), 1u);
-  EXPECT_EQ(net.opens[0], (FakeInternet::OpenCall{"test", kInternetOpenTypePreconfig, std::nullopt,
-                                                  std::nullopt, 0}));
-  ASSERT_EQ(net.openUrls.size(), 1u);
-  EXPECT_EQ(net.openUrls[0], (FakeInternet::OpenUrlCall{0x11, "http://probe.test/", std::nullopt, 0,
-                                                        kInternetFlagReload, 0}));
-  EXPECT_EQ(net.closed, (std::vector<InternetHandle>{0x44, 0x11}));
+TEST(CheckInternetConnectionTest, OneGetOfTheTestPageThroughTheEnvironmentsProxy) {
+  FakeHttp http;
+  http.responses = {FakeHttp::Answer("", 404)};  // any answer will do
+  EXPECT_EQ(CheckInternetConnection(http, "http://probe.test/"), 1);
+  EXPECT_EQ(http.networkQueries, 1);
+  ASSERT_EQ(http.requests.size(), 1u);
+  const HttpRequest& request = http.requests[0];
+  EXPECT_EQ(request.method, "GET");
+  EXPECT_EQ(request.url, "http://probe.test/");
+  EXPECT_EQ(request.userAgent, "test");
+  EXPECT_EQ(request.headers, "");
+  EXPECT_EQ(request.body, "");
+  EXPECT_EQ(request.proxyMode, ProxyMode::kEnvironment);
+  EXPECT_TRUE(request.useCookieStore);
+  EXPECT_TRUE(request.followRedirects);
+  EXPECT_FALSE(request.allowRedirectToHttps);
 }
 
-TEST(CheckInternetConnectionTest, EachFailureGivesZeroAndClosesOnlyWhatWasOpened) {
+TEST(CheckInternetConnectionTest, NoNetworkOrNoAnswerGivesZero) {
   struct Row {
     const char* name;
-    bool connected;
-    InternetHandle open;
-    InternetHandle openUrl;
-    std::vector<InternetHandle> closed;
-    size_t opens;
+    bool network;
+    size_t requests;
   };
   const Row rows[] = {
-      {"NotConnected", false, 0x11, 0x44, {}, 0},
-      {"OpenFails", true, 0, 0x44, {}, 1},
-      {"PageDoesNotAnswer", true, 0x11, 0, {0x11}, 1},
+      {"NoNetwork", false, 0},
+      {"PageDoesNotAnswer", true, 1},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    FakeInternet net;
-    net.connectedState = row.connected;
-    net.openAnswer = row.open;
-    net.openUrlAnswer = row.openUrl;
-    EXPECT_EQ(CheckInternetConnection(net, "http://probe.test/"), 0);
-    EXPECT_EQ(net.closed, row.closed);
-    EXPECT_EQ(net.opens.size(), row.opens);
+    FakeHttp http;
+    http.network = row.network;
+    http.unscripted = HttpResponse{};
+    EXPECT_EQ(CheckInternetConnection(http, "http://probe.test/"), 0);
+    EXPECT_EQ(http.requests.size(), row.requests);
   }
 }
 

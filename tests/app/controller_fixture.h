@@ -33,7 +33,7 @@ class ControllerFixture : public ::testing::Test {
   }
 
   TestWeb web;
-  LoopbackInternet internet;
+  LoopbackHttp http;
   MainWindow window;
   FakeClipboard clipboard;
   FakeDialogs dialogs;
@@ -41,8 +41,7 @@ class ControllerFixture : public ::testing::Test {
   FakeUrlOpener urlOpener;
   RecordingWebView webView;
   ClipboardWatcher watcher{window, clipboard};
-  Controller controller{window,   watcher, webView, web.addresses,
-                        internet, dialogs, process, urlOpener};
+  Controller controller{window, watcher, webView, web.addresses, http, dialogs, process, urlOpener};
 };
 
 }  // namespace tellavox

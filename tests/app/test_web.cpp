@@ -10,9 +10,9 @@ void RunEventsFor(int ms) {
   RunEventsUntil([&] { return clock.elapsed() >= ms; }, ms + 1000);
 }
 
-LoopbackInternet::LoopbackInternet()
-    : CurlInternet(CurlLimits{std::chrono::milliseconds(2000), std::chrono::seconds(10), 1,
-                              std::chrono::milliseconds(15'000)}) {}
+LoopbackHttp::LoopbackHttp()
+    : CurlHttp(CurlLimits{std::chrono::milliseconds(2000), std::chrono::seconds(10), 1,
+                          std::chrono::milliseconds(15'000)}) {}
 
 TestWeb::TestWeb() : addresses(AddressesFor(server.BaseUrl())) {
   server.Route(

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/settings.h"
-#include "platform/linux/curl_internet.h"
+#include "platform/linux/curl_http.h"
 #include "tests/support/loopback_server.h"
 
 namespace tellavox {
@@ -36,10 +36,10 @@ void RunEventsFor(int ms);
 
 /// The real HTTP client, short on patience, that takes the machine to be online whatever
 /// its network interfaces say: every test server is on 127.0.0.1.
-class LoopbackInternet : public CurlInternet {
+class LoopbackHttp : public CurlHttp {
  public:
-  LoopbackInternet();
-  bool GetConnectedState() override { return true; }
+  LoopbackHttp();
+  bool HasNetwork() override { return true; }
 };
 
 class TestWeb {

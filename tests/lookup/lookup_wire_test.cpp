@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "lookup/lookup.h"
-#include "platform/linux/curl_internet.h"
+#include "platform/linux/curl_http.h"
 #include "tests/support/loopback_server.h"
 
 namespace tellavox {
@@ -20,7 +20,7 @@ constexpr CurlLimits kTestLimits{
 struct DictionaryTest : ::testing::Test {
   Text SearchUrl() const { return Text(server.Url("/search?q=")); }
   LoopbackServer server;
-  CurlInternet net{kTestLimits};
+  CurlHttp http{kTestLimits};
 };
 
 TEST_F(DictionaryTest, EachWordGoesOutAsOneQueryValue) {
@@ -32,7 +32,7 @@ TEST_F(DictionaryTest, EachWordGoesOutAsOneQueryValue) {
       {"\xC4\xE3\xBA\xC3", "/search?q=%C4%E3%BA%C3&keyfrom=fanyi.smartResult"},
       {"", "/search?q=&keyfrom=fanyi.smartResult"},
   };
-  for (const auto& [word, target] : rows) FetchWordResults(net, SearchUrl(), word);
+  for (const auto& [word, target] : rows) FetchWordResults(http, SearchUrl(), word);
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), std::size(rows));
   for (size_t i = 0; i < std::size(rows); ++i) {
@@ -47,22 +47,22 @@ TEST_F(DictionaryTest, CutsTheServersPage) {
       "<div>\xE8\x8B\xB1<span class=\"phonetic\">[h\xC9\x99\xCB\x88l\xC9\x99\xCA\x8A]</span>"
       "\xE7\xBE\x8E<span class=\"phonetic\">[second]</span></div>"
       "<ul><li>int. \xE5\x96\x82</li><li>n. other</li></ul>");
-  WordResults r = FetchWordResults(net, SearchUrl(), "hello");
+  WordResults r = FetchWordResults(http, SearchUrl(), "hello");
   EXPECT_EQ(r.transcription, "[h\xC9\x99\xCB\x88l\xC9\x99\xCA\x8A]");
   EXPECT_EQ(r.meaning, "int. \xE5\x96\x82");
 }
 
 TEST_F(DictionaryTest, AnErrorPageIsCutLikeAnyOther) {
   server.Serve("/search", 404, "<li>not found</li>");
-  WordResults r = FetchWordResults(net, SearchUrl(), "zzz");
+  WordResults r = FetchWordResults(http, SearchUrl(), "zzz");
   EXPECT_EQ(r.transcription, "");
   EXPECT_EQ(r.meaning, "not found");
 }
 
 TEST(DictionaryUnreachableTest, AClosedPortGivesTwoEmptyResults) {
-  CurlInternet net{kTestLimits};
+  CurlHttp http{kTestLimits};
   Text url("http://127.0.0.1:" + std::to_string(testing::ClosedPort()) + "/search?q=");
-  WordResults r = FetchWordResults(net, url, "hello");
+  WordResults r = FetchWordResults(http, url, "hello");
   EXPECT_EQ(r.transcription, "");
   EXPECT_EQ(r.meaning, "");
 }
