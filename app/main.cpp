@@ -1,5 +1,5 @@
+#include "app/application.h"
 #include "app/command_line.h"
-#include "app/startup.h"
 
 int main(int argc, char** argv) {
   if (auto exitCode = tellavox::HandleCommandLine(argc, argv)) return *exitCode;

@@ -5,9 +5,12 @@
 //
 // GET /PATH is answered with FIXTURE_DIR/PATH (a path ending in "/" with "index.html"; the
 // dictionary's /search with "search.html"); anything else is a 404. Each request is logged
-// as "<milliseconds since the epoch> <method> <target>". The word "hang" is answered only
-// after 40 seconds. The server stops by itself after
-// SECONDS (default 120); the tests end it sooner with a signal.
+// as "<milliseconds since the epoch> <method> <target>". Three words of the dictionary are
+// faults: "hang" is never answered (the connection is dropped after 40 seconds), "slow" is
+// answered only after 25 seconds (logged as "<milliseconds> ANSWERED slow" when it is),
+// and "endless" gets a body that never ends (it stops after 60 seconds, or when the client
+// goes away). The server stops by itself after SECONDS (default 120); the tests end it
+// sooner with a signal.
 #include <httplib.h>
 
 #include <chrono>
@@ -56,10 +59,27 @@ int main(int argc, char** argv) {
       std::lock_guard<std::mutex> lock(logMutex);
       log << NowMs() << " " << req.method << " " << target << std::endl;
     }
-    // A dictionary that never answers in time, for the word "hang".
-    if (req.path == "/search" && req.get_param_value("q") == "hang") {
+    const std::string word = req.path == "/search" ? req.get_param_value("q") : "";
+    if (word == "hang") {
       std::this_thread::sleep_for(std::chrono::seconds(40));
       return;
+    }
+    if (word == "endless") {
+      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      res.set_chunked_content_provider("text/html", [end](size_t, httplib::DataSink& sink) {
+        static const std::string block(64 * 1024, 'x');
+        if (std::chrono::steady_clock::now() >= end) {
+          sink.done();
+          return true;
+        }
+        return sink.write(block.data(), block.size());  // false once the client is gone
+      });
+      return;
+    }
+    if (word == "slow") {
+      std::this_thread::sleep_for(std::chrono::seconds(25));
+      std::lock_guard<std::mutex> lock(logMutex);
+      log << NowMs() << " ANSWERED " << word << std::endl;
     }
     std::string path = req.path;
     if (path == "/search") path = "/search.html";

@@ -1,0 +1,49 @@
+#include "app/connectivity.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/fake/fake_http.h"
+
+namespace tellavox {
+namespace {
+
+TEST(CheckInternetConnectionTest, OneGetOfTheTestPageThroughTheEnvironmentsProxy) {
+  FakeHttp http;
+  http.responses = {FakeHttp::Answer("", 404)};  // any answer will do
+  EXPECT_EQ(CheckInternetConnection(http, "http://probe.test/"), 1);
+  EXPECT_EQ(http.networkQueries, 1);
+  ASSERT_EQ(http.requests.size(), 1u);
+  const HttpRequest& request = http.requests[0];
+  EXPECT_EQ(request.method, "GET");
+  EXPECT_EQ(request.url, "http://probe.test/");
+  EXPECT_EQ(request.userAgent, "test");
+  EXPECT_EQ(request.headers, "");
+  EXPECT_EQ(request.body, "");
+  EXPECT_EQ(request.proxyMode, ProxyMode::kEnvironment);
+  EXPECT_TRUE(request.useCookieStore);
+  EXPECT_TRUE(request.followRedirects);
+  EXPECT_FALSE(request.allowRedirectToHttps);
+}
+
+TEST(CheckInternetConnectionTest, NoNetworkOrNoAnswerGivesZero) {
+  struct Row {
+    const char* name;
+    bool network;
+    size_t requests;
+  };
+  const Row rows[] = {
+      {"NoNetwork", false, 0},
+      {"PageDoesNotAnswer", true, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    FakeHttp http;
+    http.network = row.network;
+    http.unscripted = HttpResponse{};
+    EXPECT_EQ(CheckInternetConnection(http, "http://probe.test/"), 0);
+    EXPECT_EQ(http.requests.size(), row.requests);
+  }
+}
+
+}  // namespace
+}  // namespace tellavox
