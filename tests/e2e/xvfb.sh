@@ -115,3 +115,12 @@ close_with_escape() {
   [[ $EXIT_CODE -eq 0 ]] || fail "exit code $EXIT_CODE after Esc"
   APP_PID=
 }
+
+# Pings window $1 for $2 ms the way a window manager does; prints the longest answer time in
+# ms (an unanswered ping counts with the time it waited).
+ping_window() {
+  local out
+  out=$("${WM_PING:?the ping tool is handed in by ctest}" "$1" "$2" 100) || return 1
+  out=${out#max_ms=}
+  echo "${out%% *}"
+}
