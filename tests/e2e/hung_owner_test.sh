@@ -20,12 +20,12 @@ wait_for_request "/search?q=ice%20cream&" 5 >/dev/null || fail "the first copy w
 
 # The hung owner takes the clipboard from xclip, which then ends by itself.
 out=$(mktemp)
+taken_at=$(date +%s%3N)  # no later than the change
 "$owner" hung 60 >"$out" 2>/dev/null &
 HUNG_PID=$!
 trap 'kill "$HUNG_PID" 2>/dev/null; stop_all' EXIT
 for ((i = 0; i < 50; i++)); do grep -q owner "$out" && break; sleep 0.1; done
 grep -q owner "$out" || fail "the hung owner did not take the clipboard"
-taken_at=$(date +%s%3N)
 
 longest=$(ping_window "$wid" 3500) || fail "the window could not be pinged"
 ((longest < 500)) || fail "a ping waited $longest ms while the hung program held the clipboard"
@@ -33,7 +33,7 @@ longest=$(ping_window "$wid" 3500) || fail "the window could not be pinged"
 line=$(wait_for_request "/search?q=&keyfrom=" 3) ||
   fail "the hung copy did not count as one of no text; the server saw: $(cat "$SERVER_LOG")"
 delay=$((${line%% *} - taken_at))
-((delay >= 2400 && delay < 4000)) || fail "the empty word was asked for $delay ms after the copy"
+((delay >= 2450 && delay < 4500)) || fail "the empty word was asked for $delay ms after the copy"
 
 copied_at=$(date +%s%3N)
 copy_text "hello"
