@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "app/connectivity.h"
 #include "app/desktop_identity.h"
@@ -15,6 +16,7 @@
 #include "platform/linux/qt_clipboard.h"
 #include "platform/linux/qt_dialogs.h"
 #include "platform/linux/qt_url_opener.h"
+#include "platform/linux/x11_clipboard.h"
 
 namespace tellavox {
 
@@ -98,11 +100,18 @@ int RunTellavox(const char* programPath) {
   QDir::setCurrent(QCoreApplication::applicationDirPath());
 
   CurlHttp http;
-  QtClipboard clipboard;  // the clipboard implementation
+  // On X11 the clipboard is read on a connection and thread of its own, so a hung owner
+  // cannot freeze the window; elsewhere through Qt.
+  std::unique_ptr<Clipboard> clipboard;
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    clipboard = std::make_unique<X11Clipboard>();
+  } else {
+    clipboard = std::make_unique<QtClipboard>();
+  }
   QtDialogs dialogs;
   PosixProcess process;
   QtUrlOpener urlOpener;
-  Application app({http, clipboard, dialogs, process, urlOpener}, BuiltInAddresses(),
+  Application app({http, *clipboard, dialogs, process, urlOpener}, BuiltInAddresses(),
                   WebViewHost::DefaultHelperPath());
   if (app.Start()) {
     qtApp.exec();

@@ -1,0 +1,49 @@
+// The clipboard on X11, read without the GUI thread: a thread of its own hears every change of
+// the CLIPBOARD selection on its own X connection and reads the text there, bounded in time
+// and size, so an owner that hangs or trickles never freezes the window. Results are handed
+// to the GUI thread in order. The program's own copies go through Qt, marked by a private
+// target that tells them apart when they come back as changes.
+#pragma once
+
+#include <QObject>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/clipboard.h"
+#include "platform/linux/x11_selection_reader.h"
+
+namespace tellavox {
+
+class X11Clipboard : public Clipboard {
+ public:
+  /// The target that marks content put there by SetText.
+  static constexpr char kOwnMarker[] = "application/x-tellavox-own";
+
+  /// On the GUI thread, with a QGuiApplication on the xcb platform. `display` empty:
+  /// $DISPLAY, the one Qt uses.
+  explicit X11Clipboard(SelectionLimits limits = {}, std::string display = {});
+  ~X11Clipboard() override;
+
+  void Watch(std::function<void(const ClipboardChange&)> changed) override;
+  void StopWatching() override;
+  void SetText(const Text& text) override;
+
+  /// Whether changes are being heard: false when there is no X server or no XFixes.
+  bool IsWatching() const { return worker_ != nullptr; }
+
+ private:
+  struct Worker;
+  void Deliver(uint64_t session, const ClipboardChange& change);
+
+  SelectionLimits limits_;
+  std::string display_;
+  QObject receiver_;  // on the GUI thread: the worker's results are queued calls in its context
+  std::function<void(const ClipboardChange&)> changed_;
+  uint64_t session_ = 0;  // one per Watch, so results of an earlier one are dropped
+  std::shared_ptr<Worker> worker_;
+};
+
+}  // namespace tellavox

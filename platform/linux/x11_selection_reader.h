@@ -1,0 +1,52 @@
+// The X11 half of X11Clipboard, without Qt: on an xcb connection of its own it hears every
+// change of owner of the CLIPBOARD selection (XFixes) and reads the new owner's text, bounded
+// in time and size, so a hung, slow or endless owner holds nothing but this reader. One
+// thread runs it; only Stop may be called from another.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace tellavox {
+
+struct SelectionLimits {
+  /// From the change to the end of its read; past it the change counts as one of no text.
+  std::chrono::milliseconds time{2000};
+  /// The most text bytes taken; more counts as no text.
+  size_t bytes = size_t{16} << 20;
+};
+
+/// What one change put on the clipboard.
+struct SelectionRead {
+  std::string utf8;  // empty when there is no text or it could not be read within the limits
+  bool own = false;  // the owner offers the marker target named at Open
+};
+
+class X11SelectionReader {
+ public:
+  /// Connects to `display` (empty: $DISPLAY) and listens for changes of the CLIPBOARD's
+  /// owner from the moment it returns. An owner that offers the target `ownMarker` is the
+  /// program itself. Null without an X server or its XFixes extension.
+  static std::unique_ptr<X11SelectionReader> Open(const std::string& display,
+                                                  const std::string& ownMarker,
+                                                  SelectionLimits limits);
+  ~X11SelectionReader();
+  X11SelectionReader(const X11SelectionReader&) = delete;
+  X11SelectionReader& operator=(const X11SelectionReader&) = delete;
+
+  /// Reads each change and calls `report` on this thread, in order, until Stop or a lost
+  /// connection. A change that comes while an earlier read runs ends that read unreported.
+  void Run(const std::function<void(SelectionRead)>& report);
+  /// From any thread: Run returns promptly.
+  void Stop();
+
+ private:
+  struct State;
+  explicit X11SelectionReader(std::unique_ptr<State> state);
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace tellavox
