@@ -4,8 +4,9 @@
 //   e2e_server PORT FIXTURE_DIR LOG_FILE [SECONDS]
 //
 // GET /PATH is answered with FIXTURE_DIR/PATH (a path ending in "/" with "index.html"; the
-// dictionary's /search with "search.html"); anything else is a 404. Each request is logged
-// as "<milliseconds since the epoch> <method> <target>". The word "hang" is answered only
+// dictionary's /search?q=WORD with "search-WORD.html" when there is one for WORD (lower-case
+// letters, digits and '-'), else with "search.html"); anything else is a 404. Each request is
+// logged as "<milliseconds since the epoch> <method> <target>". The word "hang" is answered only
 // after 40 seconds. The server stops by itself after
 // SECONDS (default 120); the tests end it sooner with a signal.
 #include <httplib.h>
@@ -24,6 +25,17 @@ long long NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::system_clock::now().time_since_epoch())
       .count();
+}
+
+// The fixture for a dictionary query: its own page when the word has one, else the default.
+std::string SearchFixture(const std::string& dir, const std::string& word) {
+  bool plain = !word.empty();
+  for (char c : word) {
+    plain = plain && ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-');
+  }
+  const std::string own = "/search-" + word + ".html";
+  if (plain && std::ifstream(dir + own)) return own;
+  return "/search.html";
 }
 
 bool ReadFile(const std::string& path, std::string* out) {
@@ -62,7 +74,7 @@ int main(int argc, char** argv) {
       return;
     }
     std::string path = req.path;
-    if (path == "/search") path = "/search.html";
+    if (path == "/search") path = SearchFixture(dir, req.get_param_value("q"));
     if (!path.empty() && path.back() == '/') path += "index.html";
     if (path.find("..") != std::string::npos) {
       res.status = 404;
