@@ -77,6 +77,26 @@ BENCHMARK(BM_FillPanesFromHostilePage)->Arg(0)->Unit(benchmark::kMillisecond);
 // About half a minute per fill: one iteration is enough.
 BENCHMARK(BM_FillPanesFromHostilePage)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// How the fill cost grows with the piece: n bytes of filler text (tags and references
+// included, as a page would send them after decoding) in each pane.
+void BM_FillPanesWithPieces(benchmark::State& state) {
+  std::string piece = Filler(static_cast<size_t>(state.range(0)));
+  piece.resize(static_cast<size_t>(state.range(0)));
+  while (!piece.empty() && (static_cast<unsigned char>(piece.back()) & 0xC0) == 0x80)
+    piece.pop_back();
+  while (!piece.empty() && static_cast<unsigned char>(piece.back()) >= 0xC0) piece.pop_back();
+  const Text text(piece);
+  Panes panes;
+  for (auto _ : state) panes.Fill(text, text);
+  state.counters["pane_bytes"] = 2.0 * static_cast<double>(text.Length());
+}
+BENCHMARK(BM_FillPanesWithPieces)
+    ->Arg(1 << 10)
+    ->Arg(4 << 10)
+    ->Arg(16 << 10)
+    ->Arg(64 << 10)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace tellavox
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <utility>
 
 namespace tellavox::html {
@@ -220,19 +221,26 @@ size_t FindOpenTag(std::string_view page, std::string_view open, size_t from) {
   return kNone;
 }
 
+// Built by appending: GCC 12 warns falsely (-Wrestrict) on "<" + std::string(…) at -O3.
+std::string Join(std::initializer_list<std::string_view> parts) {
+  std::string s;
+  for (std::string_view part : parts) s += part;
+  return s;
+}
+
 }  // namespace
 
 std::optional<std::string_view> ElementContent(std::string_view page, std::string_view tag,
                                                std::string_view cls, size_t from) {
-  const std::string start = "<" + std::string(tag) + " class=\"" + std::string(cls) + "\"";
+  const std::string start = Join({"<", tag, " class=\"", cls, "\""});
   const size_t at = FindOpenTag(page, start, from);
   if (at == kNone) return std::nullopt;
   const size_t startTagEnd = page.find('>', at + start.size());
   if (startTagEnd == kNone) return std::nullopt;
   const size_t contentBegin = startTagEnd + 1;
 
-  const std::string open = "<" + std::string(tag);
-  const std::string close = "</" + std::string(tag) + ">";
+  const std::string open = Join({"<", tag});
+  const std::string close = Join({"</", tag, ">"});
   size_t nextOpen = FindOpenTag(page, open, contentBegin);
   size_t nextClose = page.find(close, contentBegin);
   for (size_t depth = 1;;) {
@@ -249,7 +257,7 @@ std::optional<std::string_view> ElementContent(std::string_view page, std::strin
 }
 
 bool HasClass(std::string_view page, std::string_view cls) {
-  return page.find("class=\"" + std::string(cls) + "\"") != kNone;
+  return page.find(Join({"class=\"", cls, "\""})) != kNone;
 }
 
 }  // namespace tellavox::html
