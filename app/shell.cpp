@@ -13,12 +13,12 @@ Shell::Shell(MainWindow& window, PlatformServices services)
     : window_(window),
       services_(services),
       watcher_(window, services.clipboard, services.events,
-               [this] { LookUpWord(window_, services_.internet); }) {
+               [this] { LookUpWord(window_, services_.http); }) {
   window_.SetClosingHandler([this] { return OnMainWindowClosing(); });
   QObject::connect(&window_, &MainWindow::introductionRequested, &window_,
                    [this] { ShowIntroduction(); });
   QObject::connect(&window_, &MainWindow::updateRequested, &window_,
-                   [this] { CheckForUpdate(window_, services_.internet, services_.events); });
+                   [this] { CheckForUpdate(window_, services_.http, services_.events); });
   QObject::connect(&window_, &MainWindow::forumRequested, &window_,
                    [this] { OpenForumPage(services_.desktopShell, ForumPageUrl()); });
   QObject::connect(&window_, &MainWindow::restartRequested, &window_, [this] {
@@ -28,7 +28,7 @@ Shell::Shell(MainWindow& window, PlatformServices services)
 
 void Shell::OnMainWindowCreated() {
   window_.show();
-  if (CheckInternetConnection(services_.internet, ConnectivityTestUrl()) != 1) {
+  if (CheckInternetConnection(services_.http, ConnectivityTestUrl()) != 1) {
     ShowIntroduction();
     ExitProgram(0);
     return;

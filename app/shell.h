@@ -8,14 +8,14 @@
 #include "platform/viewer_chain.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
-#include "platform/internet.h"
+#include "platform/http.h"
 #include "platform/process.h"
 #include "platform/shell.h"
 
 namespace tellavox {
 
 struct PlatformServices {
-  Internet& internet;
+  Http& http;
   Clipboard& clipboard;
   Events& events;
   Dialogs& dialogs;

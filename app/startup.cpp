@@ -10,7 +10,7 @@
 #include "app/main_window.h"
 #include "app/shell.h"
 #include "app/web_view_host.h"
-#include "platform/linux/curl_internet.h"
+#include "platform/linux/curl_http.h"
 #include "platform/linux/posix_process.h"
 #include "platform/linux/qt_clipboard.h"
 #include "platform/linux/qt_dialogs.h"
@@ -45,14 +45,14 @@ int RunTellavox(const char* programPath) {
   qInstallMessageHandler(g_defaultHandler);
   QDir::setCurrent(QCoreApplication::applicationDirPath());
 
-  CurlInternet internet;
+  CurlHttp http;
   QtClipboard clipboard;
   QtEvents events;
   QtDialogs dialogs;
   PosixProcess process;
   QtDesktopShell desktopShell;
   MainWindow window;
-  Shell shell(window, {internet, clipboard, events, dialogs, process, desktopShell});
+  Shell shell(window, {http, clipboard, events, dialogs, process, desktopShell});
   WebViewHost webView(window.超文本浏览框1(), WebViewHost::DefaultHelperPath());
   window.SetBrowserNavigator([&webView](const Text& address) { webView.Navigate(address); });
   QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,

@@ -6,10 +6,10 @@
 
 namespace tellavox {
 
-void CheckForUpdate(MainWindow& window, Internet& internet, Events& events) {
+void CheckForUpdate(MainWindow& window, Http& http, Events& events) {
   window.标签1().SetCaption(kCheckingCaption);
   DispatchingPause(events, 50);
-  UpdateAnnouncement announced = FetchUpdateAnnouncement(internet, UpdateInfoUrl());
+  UpdateAnnouncement announced = FetchUpdateAnnouncement(http, UpdateInfoUrl());
   switch (CompareWithProgramVersion(announced.version)) {
     case UpdateOutcome::kLatestVersion:
       window.标签1().SetCaption(kLatestVersionCaption);
@@ -27,7 +27,7 @@ void CheckForUpdate(MainWindow& window, Internet& internet, Events& events) {
   window.图片框1().hide();
   window.SetHeight(kUpdateAreaHeight);
   window.SetBrowserAddress(
-      FetchDownloadAddress(internet, announced.downloadPage, DownloadBaseUrl()));
+      FetchDownloadAddress(http, announced.downloadPage, DownloadBaseUrl()));
 }
 
 }  // namespace tellavox

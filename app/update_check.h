@@ -4,7 +4,7 @@
 
 #include "app/main_window.h"
 #include "platform/events.h"
-#include "platform/internet.h"
+#include "platform/http.h"
 
 namespace tellavox {
 
@@ -14,6 +14,6 @@ inline constexpr int kUpdateAreaHeight = 355;
 /// Blocks the window for the two fetches, after a 50 ms pause that lets the checking caption
 /// paint. A page that cannot be fetched or announces no version is reported in 标签1 and
 /// leaves the update area as it is; the area, once opened, stays open.
-void CheckForUpdate(MainWindow& window, Internet& internet, Events& events);
+void CheckForUpdate(MainWindow& window, Http& http, Events& events);
 
 }  // namespace tellavox

@@ -5,8 +5,8 @@
 
 namespace tellavox {
 
-void LookUpWord(MainWindow& window, Internet& internet) {
-  WordResults results = FetchWordResults(internet, DictionarySearchUrl(), window.标签1().Caption());
+void LookUpWord(MainWindow& window, Http& http) {
+  WordResults results = FetchWordResults(http, DictionarySearchUrl(), window.标签1().Caption());
   window.代码编辑框1().InsertAtCaret(ConcatText("\r\n", results.transcription));
   window.代码编辑框2().InsertAtCaret(ConcatText("\r\n", results.meaning));
 }

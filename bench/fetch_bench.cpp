@@ -1,7 +1,6 @@
-// FetchPageText over the libcurl client beside a bare libcurl easy GET of the same page, both
-// from one in-process server on 127.0.0.1 and each with a fresh connection per fetch. The
-// fetch reads its body in 1024-byte chunks, so a 10 MB page next to a 300 KB one shows
-// whether appending stays linear.
+// FetchPageText over the libcurl exchange beside a bare libcurl easy GET of the same page,
+// both from one in-process server on 127.0.0.1 and each with a fresh connection per fetch. A
+// 10 MB page next to a 300 KB one shows whether the body's way into the result stays linear.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <malloc.h>
@@ -11,7 +10,7 @@
 #include <string>
 
 #include "net/fetch.h"
-#include "platform/linux/curl_internet.h"
+#include "platform/linux/curl_http.h"
 #include "tests/support/loopback_server.h"
 
 namespace {
@@ -29,9 +28,9 @@ void ServePage(int64_t size) {
 void BM_FetchPageText(benchmark::State& state) {
   const int64_t size = state.range(0);
   const tellavox::Text url(server->Url(PagePath(size)));
-  tellavox::CurlInternet internet;
+  tellavox::CurlHttp http;
   for (auto _ : state) {
-    tellavox::Text page = tellavox::FetchPageText(internet, url);
+    tellavox::Text page = tellavox::FetchPageText(http, url);
     if (page.Length() != size) state.SkipWithError("short page");
     benchmark::DoNotOptimize(page);
   }
@@ -42,9 +41,9 @@ void BM_FetchPageText(benchmark::State& state) {
 void BM_FetchPage(benchmark::State& state) {
   const int64_t size = state.range(0);
   const tellavox::Text url(server->Url(PagePath(size)));
-  tellavox::CurlInternet internet;
+  tellavox::CurlHttp http;
   for (auto _ : state) {
-    tellavox::ByteString page = tellavox::FetchPage(internet, url);
+    tellavox::ByteString page = tellavox::FetchPage(http, url);
     if (page.Length() != size) state.SkipWithError("short page");
     benchmark::DoNotOptimize(page);
   }
@@ -85,11 +84,11 @@ void BM_FetchPageTextOverBareCurl(benchmark::State& state) {
   const int64_t size = state.range(0);
   const std::string address = server->Url(PagePath(size));
   const tellavox::Text url(address);
-  tellavox::CurlInternet internet;
+  tellavox::CurlHttp http;
   std::chrono::duration<double, std::milli> fetch{0}, bare{0};
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
-    tellavox::Text page = tellavox::FetchPageText(internet, url);
+    tellavox::Text page = tellavox::FetchPageText(http, url);
     fetch += std::chrono::steady_clock::now() - start;
     start = std::chrono::steady_clock::now();
     std::string reference = BareGet(address);

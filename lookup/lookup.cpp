@@ -49,11 +49,11 @@ Text DictionaryQueryAddress(const Text& searchUrl, const Text& word) {
   return ConcatText(searchUrl, PercentEncodeQueryValue(word), "&keyfrom=fanyi.smartResult");
 }
 
-WordResults FetchWordResults(Internet& internet, const Text& searchUrl, const Text& word) {
+WordResults FetchWordResults(Http& http, const Text& searchUrl, const Text& word) {
   // The same GET as FetchPageText; the header block only adds the status.
   Text headers;
   const Text page = BytesToText(
-      FetchPage(internet, DictionaryQueryAddress(searchUrl, word), {.responseHeaders = &headers}));
+      FetchPage(http, DictionaryQueryAddress(searchUrl, word), {.responseHeaders = &headers}));
   return ReadAnswer(StatusOf(headers), page);
 }
 

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "platform/internet.h"
+#include "platform/http.h"
 #include "text/text.h"
 
 namespace tellavox {
@@ -54,6 +54,6 @@ WordResults CutWordResults(const Text& page);
 WordResults ReadAnswer(int status, const Text& page);
 
 /// One fetch of the query address for word, read into its two results.
-WordResults FetchWordResults(Internet& internet, const Text& searchUrl, const Text& word);
+WordResults FetchWordResults(Http& http, const Text& searchUrl, const Text& word);
 
 }  // namespace tellavox

@@ -1,7 +1,8 @@
 #include "net/fetch.h"
 
-#include <algorithm>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "net/url.h"
 #include "text/markers.h"
@@ -10,9 +11,21 @@ namespace tellavox {
 namespace {
 
 constexpr const char* kDefaultAgent = "Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)";
-constexpr const char* kHttpVersion = "HTTP/1.1";
-constexpr uint32_t kReadBufferSize = 1024;
-constexpr uint32_t kHeaderBufferSize = 5000;
+// The response header block is handed back only when it and a terminating NUL fit in this
+// many bytes; a longer one gives no headers and no cookies, the body all the same.
+constexpr size_t kHeaderCaptureLimit = 5000;
+
+// The address the exchange goes to: the scheme, then the host and port and path as the URL
+// functions read them, the port always written out.
+std::string RequestUrl(bool https, const Text& host, uint16_t port, const Text& path) {
+  std::string url = https ? "https://" : "http://";
+  url += host.View();
+  url += ':';
+  url += std::to_string(port);
+  if (!path.View().starts_with('/')) url += '/';
+  url += path.View();
+  return url;
+}
 
 // The caller's own user-agent line wins over the default; the marker is searched in exact
 // case, so a line written in another case falls back to what follows the first colon.
@@ -64,86 +77,54 @@ Text CollectCookies(const Text& responseHeaders) {
 
 }  // namespace
 
-ByteString FetchPage(Internet& internet, const Text& url, const FetchOptions& options) {
+ByteString FetchPage(Http& http, const Text& url, const FetchOptions& options) {
   const int32_t method = options.method < 0 || options.method > 2 ? 0 : options.method;
   static constexpr const char* kVerbs[] = {"GET", "POST", "HEAD"};
-  const char* verb = kVerbs[method];
 
+  // Only the first eight bytes decide the scheme, the proxy form and the redirect rule.
   const bool https = TextEquals(ToLowerCase(TextLeft(url, 8)), "https://");
   const Text callerHeaders = options.extraHeaders ? *options.extraHeaders : Text();
-  const Text agent = AgentString(callerHeaders);
-
-  InternetHandle session = 0;
-  if (options.proxy.IsEmpty()) {
-    session = internet.Open(agent.CStr(), kInternetOpenTypeDirect, nullptr, nullptr, 0);
-  } else {
-    const Text proxy = https ? options.proxy : ConcatText("http=", options.proxy);
-    session = internet.Open(agent.CStr(), kInternetOpenTypeProxy, proxy.CStr(), "", 0);
-  }
-  if (session == 0) return ByteString();
 
   const Text host = UrlHost(url);
-  const InternetHandle connection =
-      internet.Connect(session, host.CStr(), static_cast<uint16_t>(UrlPort(url)), nullptr, nullptr,
-                       kInternetServiceHttp, 0, 0);
-  if (connection == 0) {
-    internet.CloseHandle(session);
-    return ByteString();
-  }
+  if (host.IsEmpty()) return ByteString();  // nowhere to connect to
 
-  uint32_t flags = kInternetFlagReload | kInternetFlagNeedFile;
-  if (options.sendCookies) flags |= kInternetFlagNoCookies;
-  if (options.noRedirect) flags |= kInternetFlagNoAutoRedirect;
-  flags |= https ? kInternetFlagSecure : kInternetFlagIgnoreRedirectToHttps;
-
-  const Text path = UrlPath(url);
-  const InternetHandle request =
-      internet.OpenRequest(connection, verb, path.CStr(), kHttpVersion, nullptr, nullptr, flags, 0);
-  if (request == 0) {
-    internet.CloseHandle(connection);
-    internet.CloseHandle(session);
-    return ByteString();
+  HttpRequest request;
+  request.method = kVerbs[method];
+  request.url = RequestUrl(https, host, static_cast<uint16_t>(UrlPort(url)), UrlPath(url));
+  request.userAgent = AgentString(callerHeaders).Bytes();
+  if (options.proxy.IsEmpty()) {
+    request.proxyMode = ProxyMode::kDirect;
+  } else {
+    request.proxyMode = ProxyMode::kExplicit;
+    request.proxy = (https ? options.proxy : ConcatText("http=", options.proxy)).Bytes();
   }
+  request.useCookieStore = !options.sendCookies;
+  request.followRedirects = !options.noRedirect;
+  request.allowRedirectToHttps = !https;
 
   const Text headers = ComposeHeaders(callerHeaders, url, options.sendCookies);
   if (options.extraHeaders) *options.extraHeaders = headers;
-  const auto headersLength = static_cast<uint32_t>(headers.Length());
+  request.headers = headers.Bytes();
 
-  if (method == 0) {
-    internet.SendRequest(request, headers.CStr(), headersLength, nullptr, 0);
-  } else {
+  if (method != 0) {
     ByteString postBytes = options.postBytes ? *options.postBytes : ByteString();
     if (postBytes.IsEmpty()) postBytes = TextToBytes(options.postText);
-    internet.SendRequest(request, headers.CStr(), headersLength, postBytes.Data(),
-                         static_cast<uint32_t>(postBytes.Length()));
+    request.body = postBytes.View();
     if (options.postBytes) *options.postBytes = std::move(postBytes);
   }
 
-  ByteString body;
-  char buffer[kReadBufferSize];
-  for (;;) {
-    uint32_t count = 0;
-    if (!internet.ReadFile(request, buffer, kReadBufferSize, &count)) count = 0;
-    if (count == 0) break;
-    body.Append(std::string_view(buffer, std::min(count, kReadBufferSize)));
+  HttpResponse response = http.Exchange(request);
+
+  Text responseHeaders;
+  if (response.responded && response.headers.size() < kHeaderCaptureLimit) {
+    responseHeaders = Text(std::string_view(response.headers));
   }
-
-  const std::optional<std::string> block =
-      internet.QueryRawHeaders(request, kHttpQueryRawHeadersCrlf, kHeaderBufferSize);
-  Text responseHeaders = block ? Text(std::string_view(*block)) : Text();
   responseHeaders = ReplaceSubtext(responseHeaders, "Set-Cookie", "Set-Cookie");
-
-  internet.CloseHandle(request);
-  internet.CloseHandle(connection);
-  internet.CloseHandle(session);
-
   if (options.receivedCookies) *options.receivedCookies = CollectCookies(responseHeaders);
   if (options.responseHeaders) *options.responseHeaders = responseHeaders;
-  return body;
+  return ByteString(std::move(response.body));
 }
 
-Text FetchPageText(Internet& internet, const Text& url) {
-  return BytesToText(FetchPage(internet, url));
-}
+Text FetchPageText(Http& http, const Text& url) { return BytesToText(FetchPage(http, url)); }
 
 }  // namespace tellavox

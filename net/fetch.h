@@ -1,11 +1,11 @@
-// One complete, blocking HTTP or HTTPS exchange over the Internet interface: the page
-// fetch every other part of the program reads pages through.
+// The page fetch every other part of the program reads pages through: one complete,
+// blocking HTTP or HTTPS exchange with fixed default header lines, over the Http interface.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
-#include "platform/internet.h"
+#include "platform/http.h"
 #include "text/text.h"
 
 namespace tellavox {
@@ -26,11 +26,11 @@ struct FetchOptions {
   Text proxy = Text();              // proxy server; empty: direct connection
 };
 
-/// The response body of url, whatever its status; empty when nothing was read. When the
-/// session, connection or request cannot be opened no out-parameter is written.
-ByteString FetchPage(Internet& internet, const Text& url, const FetchOptions& options = {});
+/// The response body of url, whatever its status; empty when nothing was read. A URL that
+/// names no host makes no exchange, and then no out-parameter is written.
+ByteString FetchPage(Http& http, const Text& url, const FetchOptions& options = {});
 
 /// The body of a GET of url with every option omitted, up to its first NUL byte.
-Text FetchPageText(Internet& internet, const Text& url);
+Text FetchPageText(Http& http, const Text& url);
 
 }  // namespace tellavox

@@ -99,6 +99,8 @@ Text BytesToText(const ByteString& bytes) {
   return Text::OrAbsent(std::string(UpToNul(bytes.View())));
 }
 
+Text BytesToText(ByteString&& bytes) { return Text::OrAbsent(std::move(bytes).Release()); }
+
 ByteString BlankBytes(int32_t n) { return ByteString(std::string(Clamp(n, INT32_MAX), '\0')); }
 
 ByteString BytesLeft(const ByteString& bytes, int32_t n) {

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tellavox {
@@ -63,6 +64,9 @@ class ByteString {
     bytes_.append(more);
     return *this;
   }
+
+  /// Hands the bytes over, leaving this empty.
+  std::string Release() && { return std::move(bytes_); }
 
   friend bool operator==(const ByteString& a, const ByteString& b) { return a.bytes_ == b.bytes_; }
 
@@ -149,6 +153,8 @@ Text ConcatText(const Parts&... parts) {
 ByteString TextToBytes(const Text& text);
 /// The bytes before the first zero byte, all of them when there is none.
 Text BytesToText(const ByteString& bytes);
+/// The same, taking the bytes over instead of copying them (a page can be megabytes).
+Text BytesToText(ByteString&& bytes);
 ByteString BlankBytes(int32_t n);
 ByteString BytesLeft(const ByteString& bytes, int32_t n);
 int32_t BytesLength(const ByteString& bytes);

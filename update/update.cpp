@@ -41,13 +41,12 @@ Text DownloadAddress(const Text& downloadBase, const Text& downloadPage) {
   return ConcatText(downloadBase, DownloadPath(downloadPage));
 }
 
-UpdateAnnouncement FetchUpdateAnnouncement(Internet& internet, const Text& updateInfoUrl) {
-  return CutUpdateAnnouncement(FetchPageText(internet, updateInfoUrl));
+UpdateAnnouncement FetchUpdateAnnouncement(Http& http, const Text& updateInfoUrl) {
+  return CutUpdateAnnouncement(FetchPageText(http, updateInfoUrl));
 }
 
-Text FetchDownloadAddress(Internet& internet, const Text& downloadPageUrl,
-                          const Text& downloadBase) {
-  return DownloadAddress(downloadBase, FetchPageText(internet, downloadPageUrl));
+Text FetchDownloadAddress(Http& http, const Text& downloadPageUrl, const Text& downloadBase) {
+  return DownloadAddress(downloadBase, FetchPageText(http, downloadPageUrl));
 }
 
 }  // namespace tellavox

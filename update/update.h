@@ -3,7 +3,7 @@
 // is sent to. No Qt: app/ shows the outcome in the window.
 #pragma once
 
-#include "platform/internet.h"
+#include "platform/http.h"
 #include "text/text.h"
 
 namespace tellavox {
@@ -54,10 +54,9 @@ Text DownloadPath(const Text& downloadPage);
 Text DownloadAddress(const Text& downloadBase, const Text& downloadPage);
 
 /// One GET of the update-information page, cut into its three values.
-UpdateAnnouncement FetchUpdateAnnouncement(Internet& internet, const Text& updateInfoUrl);
+UpdateAnnouncement FetchUpdateAnnouncement(Http& http, const Text& updateInfoUrl);
 
 /// One GET of the download page, turned into the address for the web view.
-Text FetchDownloadAddress(Internet& internet, const Text& downloadPageUrl,
-                          const Text& downloadBase);
+Text FetchDownloadAddress(Http& http, const Text& downloadPageUrl, const Text& downloadBase);
 
 }  // namespace tellavox

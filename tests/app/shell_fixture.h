@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shell.h"
-#include "platform/fake/fake_internet.h"
+#include "platform/fake/fake_http.h"
 #include "platform/fake/fake_shell.h"
 
 namespace tellavox {
@@ -28,13 +28,13 @@ class ShellFixture : public testing::Test {
   }
 
   MainWindow window;
-  FakeInternet internet;
+  FakeHttp http;
   FakeClipboard clipboard;
   FakeEvents events;
   FakeDialogs dialogs;
   FakeProcess process;
   FakeDesktopShell desktopShell;
-  Shell shell{window, {internet, clipboard, events, dialogs, process, desktopShell}};
+  Shell shell{window, {http, clipboard, events, dialogs, process, desktopShell}};
 };
 
 }  // namespace tellavox

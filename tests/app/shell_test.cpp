@@ -9,7 +9,7 @@
 #include "app/word_lookup.h"
 #include "lookup/lookup.h"
 #include "net/url.h"
-#include "platform/fake/fake_internet.h"
+#include "platform/fake/fake_http.h"
 #include "tests/app/shell_fixture.h"
 
 namespace tellavox {
@@ -17,48 +17,48 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
-TEST(CheckInternetConnectionTest, OpensTheTestPageAndClosesWhatItOpened) {
-  FakeInternet net;
-  EXPECT_EQ(CheckInternetConnection(net, "http://probe.test/"), 1);
-  ASSERT_EQ(net.opens.size(), 1u);
-  EXPECT_EQ(net.opens[0], (FakeInternet::OpenCall{"test", kInternetOpenTypePreconfig, std::nullopt,
-                                                  std::nullopt, 0}));
-  ASSERT_EQ(net.openUrls.size(), 1u);
-  EXPECT_EQ(net.openUrls[0], (FakeInternet::OpenUrlCall{0x11, "http://probe.test/", std::nullopt, 0,
-                                                        kInternetFlagReload, 0}));
-  EXPECT_EQ(net.closed, (std::vector<InternetHandle>{0x44, 0x11}));
+TEST(CheckInternetConnectionTest, OneGetOfTheTestPageThroughTheEnvironmentsProxy) {
+  FakeHttp http;
+  http.responses = {FakeHttp::Answer("", 404)};  // any answer will do
+  EXPECT_EQ(CheckInternetConnection(http, "http://probe.test/"), 1);
+  EXPECT_EQ(http.networkQueries, 1);
+  ASSERT_EQ(http.requests.size(), 1u);
+  const HttpRequest& request = http.requests[0];
+  EXPECT_EQ(request.method, "GET");
+  EXPECT_EQ(request.url, "http://probe.test/");
+  EXPECT_EQ(request.userAgent, "test");
+  EXPECT_EQ(request.headers, "");
+  EXPECT_EQ(request.body, "");
+  EXPECT_EQ(request.proxyMode, ProxyMode::kEnvironment);
+  EXPECT_TRUE(request.useCookieStore);
+  EXPECT_TRUE(request.followRedirects);
+  EXPECT_FALSE(request.allowRedirectToHttps);
 }
 
-TEST(CheckInternetConnectionTest, EachFailureGivesZeroAndClosesOnlyWhatWasOpened) {
+TEST(CheckInternetConnectionTest, NoNetworkOrNoAnswerGivesZero) {
   struct Row {
     const char* name;
-    bool connected;
-    InternetHandle open;
-    InternetHandle openUrl;
-    std::vector<InternetHandle> closed;
-    size_t opens;
+    bool network;
+    size_t requests;
   };
   const Row rows[] = {
-      {"NotConnected", false, 0x11, 0x44, {}, 0},
-      {"OpenFails", true, 0, 0x44, {}, 1},
-      {"PageDoesNotAnswer", true, 0x11, 0, {0x11}, 1},
+      {"NoNetwork", false, 0},
+      {"PageDoesNotAnswer", true, 1},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    FakeInternet net;
-    net.connectedState = row.connected;
-    net.openAnswer = row.open;
-    net.openUrlAnswer = row.openUrl;
-    EXPECT_EQ(CheckInternetConnection(net, "http://probe.test/"), 0);
-    EXPECT_EQ(net.closed, row.closed);
-    EXPECT_EQ(net.opens.size(), row.opens);
+    FakeHttp http;
+    http.network = row.network;
+    http.unscripted = HttpResponse{};
+    EXPECT_EQ(CheckInternetConnection(http, "http://probe.test/"), 0);
+    EXPECT_EQ(http.requests.size(), row.requests);
   }
 }
 
 using ShellTest = ShellFixture;
 
 TEST_F(ShellTest, OfflineShowsTheIntroductionAndEndsWithZero) {
-  internet.connectedState = false;
+  http.network = false;
   bool visibleDuringCheck = false;
   dialogs.whileOpen = [&] { visibleDuringCheck = window.isVisible(); };
   shell.OnMainWindowCreated();
@@ -72,18 +72,18 @@ TEST_F(ShellTest, OfflineShowsTheIntroductionAndEndsWithZero) {
 TEST_F(ShellTest, OnlineJoinsAndACopyFillsThePanes) {
   shell.OnMainWindowCreated();
   EXPECT_TRUE(process.exits.empty());
-  EXPECT_EQ(internet.openUrls.at(0).url, std::string(ConnectivityTestUrl().View()));
+  EXPECT_EQ(http.requests.at(0).url, std::string(ConnectivityTestUrl().View()));
   ASSERT_EQ(clipboard.joined.size(), 1u);
-  internet.bodyReads = {
-      "<span class=\"phonetic\">[k\xC9\x99\xCA\x8A]</span><li>n. \xE5\x96\x82</li>"};
+  http.responses = {FakeHttp::Answer(
+      "<span class=\"phonetic\">[k\xC9\x99\xCA\x8A]</span><li>n. \xE5\x96\x82</li>")};
   clipboard.Copy("go");
   EXPECT_EQ(window.标签1().Caption(), "go");
   EXPECT_EQ(window.代码编辑框1().Bytes(), "\r\n[k\xC9\x99\xCA\x8A]");
   EXPECT_EQ(window.代码编辑框2().Bytes(), "\r\nn. \xE5\x96\x82");
   EXPECT_EQ(window.代码编辑框1().SendScintilla(Sci::SCI_GETCURRENTPOS), 0);
-  ASSERT_EQ(internet.openRequests.size(), 1u);
-  EXPECT_EQ(internet.openRequests[0].path,
-            UrlPath(DictionaryQueryAddress(DictionarySearchUrl(), "go")).Bytes());
+  ASSERT_EQ(http.requests.size(), 2u);
+  EXPECT_EQ(UrlPath(Text(http.requests[1].url)),
+            UrlPath(DictionaryQueryAddress(DictionarySearchUrl(), "go")));
 }
 
 TEST_F(ShellTest, ClosingLeavesTheChain) {
@@ -100,12 +100,12 @@ TEST_F(ShellTest, TheIntroductionMenuItemShowsTheBox) {
 
 TEST(LookUpWordTest, InsertsAtTheCaretEvenWhenTheCutsAreEmpty) {
   MainWindow window;
-  FakeInternet internet;
+  FakeHttp http;
   ResultPane& pane1 = window.代码编辑框1();
   pane1.InsertAtCaret("ab");
   pane1.SendScintilla(Sci::SCI_GOTOPOS, 1ul);
-  internet.bodyReads = {"<li>only a meaning</li>"};
-  LookUpWord(window, internet);
+  http.responses = {FakeHttp::Answer("<li>only a meaning</li>")};
+  LookUpWord(window, http);
   EXPECT_EQ(pane1.Bytes(), "a\r\nb") << "empty transcription: the line break alone";
   EXPECT_EQ(pane1.SendScintilla(Sci::SCI_GETCURRENTPOS), 1);
   EXPECT_EQ(window.代码编辑框2().Bytes(), "\r\nonly a meaning");
@@ -113,9 +113,9 @@ TEST(LookUpWordTest, InsertsAtTheCaretEvenWhenTheCutsAreEmpty) {
 
 TEST(LookUpWordTest, NothingFetchedGivesTwoLineBreaks) {
   MainWindow window;
-  FakeInternet internet;
-  internet.openAnswer = 0;
-  LookUpWord(window, internet);
+  FakeHttp http;
+  http.unscripted = HttpResponse{};
+  LookUpWord(window, http);
   EXPECT_EQ(window.代码编辑框1().Bytes(), "\r\n");
   EXPECT_EQ(window.代码编辑框2().Bytes(), "\r\n");
 }

@@ -8,7 +8,7 @@
 #include "app/shell.h"
 #include "net/url.h"
 #include "platform/codepage.h"
-#include "platform/fake/fake_internet.h"
+#include "platform/fake/fake_http.h"
 #include "platform/fake/fake_shell.h"
 #include "tests/app/shell_fixture.h"
 #include "update/update.h"
@@ -37,24 +37,11 @@ std::ostream& operator<<(std::ostream& os, const AreaState& s) {
             << s.address.View() << "}";
 }
 
-// The fake client that also notes the window's state whenever a fetch connects, to check
-// what was set before each fetch.
-class WatchingInternet : public FakeInternet {
- public:
-  InternetHandle Connect(InternetHandle internet, const char* host, uint16_t port, const char* user,
-                         const char* password, uint32_t service, uint32_t flags,
-                         uintptr_t context) override {
-    if (onConnect) onConnect();
-    return FakeInternet::Connect(internet, host, port, user, password, service, flags, context);
-  }
-  std::function<void()> onConnect;
-};
-
 class CheckForUpdateTest : public testing::Test {
  protected:
   CheckForUpdateTest() {
     window.SetBrowserNavigator([this](const Text& address) { navigations.push_back(address); });
-    internet.onConnect = [this] { atConnect.push_back(State()); };
+    http.onExchange = [this](const HttpRequest&) { atConnect.push_back(State()); };
   }
 
   AreaState State() {
@@ -64,18 +51,17 @@ class CheckForUpdateTest : public testing::Test {
 
   /// The update page, then (after the end of its body) the download page.
   void Serve(const std::string& updatePageUtf8, const std::string& downloadPage = "") {
-    internet.bodyReads.push_back(Cp936(updatePageUtf8));
-    internet.bodyReads.push_back("");
-    internet.bodyReads.push_back(downloadPage);
+    http.responses.push_back(FakeHttp::Answer(Cp936(updatePageUtf8)));
+    http.responses.push_back(FakeHttp::Answer(downloadPage));
   }
 
   std::string RequestTarget(size_t i) const {
-    const auto& c = internet.connects.at(i);
-    return *c.host + *internet.openRequests.at(i).path;
+    const Text url(http.requests.at(i).url);
+    return std::string(UrlHost(url).View()) + std::string(UrlPath(url).View());
   }
 
   MainWindow window;
-  WatchingInternet internet;
+  FakeHttp http;
   FakeEvents events;
   std::vector<AreaState> atConnect;
   std::vector<Text> navigations;
@@ -96,9 +82,9 @@ TEST_F(CheckForUpdateTest, CaptionIsShownAndPaintedBeforeTheFetch) {
   size_t connectsDuringPause = 99;
   events.Post([&] {
     captionDuringPause = window.标签1().Caption();
-    connectsDuringPause = internet.connects.size();
+    connectsDuringPause = http.requests.size();
   });
-  CheckForUpdate(window, internet, events);
+  CheckForUpdate(window, http, events);
   EXPECT_EQ(captionDuringPause, kCheckingCaption);
   EXPECT_EQ(connectsDuringPause, 0u);
   EXPECT_EQ(events.waits, std::vector<uint32_t>{50}) << "one 50 ms pause from tick 0";
@@ -109,24 +95,24 @@ TEST_F(CheckForUpdateTest, CaptionIsShownAndPaintedBeforeTheFetch) {
 TEST_F(CheckForUpdateTest, OwnVersionIsTheLatestAndTouchesNothingElse) {
   Serve("【number】v1.0【/number】【paper】notes【/paper】【website】http://pan.test/s【/website】",
         kDownloadPage);
-  CheckForUpdate(window, internet, events);
+  CheckForUpdate(window, http, events);
   AreaState expected = closed;
   expected.label1 = kLatestVersionCaption;
   EXPECT_EQ(State(), expected);
-  EXPECT_EQ(internet.connects.size(), 1u) << "no download page";
+  EXPECT_EQ(http.requests.size(), 1u) << "no download page";
   EXPECT_TRUE(navigations.empty());
 }
 
 TEST_F(CheckForUpdateTest, AnotherVersionOpensTheAreaInOrderThenPointsTheView) {
   Serve(kAnnouncement, kDownloadPage);
-  CheckForUpdate(window, internet, events);
+  CheckForUpdate(window, http, events);
 
   const QString notes = QString::fromUtf8("1. <b>更快</b>&amp;\r\n2. 更稳");
   const Text address = ConcatText(DownloadBaseUrl(), "f/9?k=1");
   EXPECT_EQ(State(), (AreaState{kCheckingCaption, kUpdateAvailableCaption, notes, true,
                                 kUpdateAreaHeight, address}));
   EXPECT_EQ(navigations, std::vector<Text>{address});
-  ASSERT_EQ(internet.connects.size(), 2u);
+  ASSERT_EQ(http.requests.size(), 2u);
   EXPECT_EQ(RequestTarget(1), "pan.test/s/abc");
   // The area was open, and the view not yet pointed, when the download page was fetched.
   EXPECT_EQ(atConnect.at(1), (AreaState{kCheckingCaption, kUpdateAvailableCaption, notes, true,
@@ -138,7 +124,7 @@ TEST_F(CheckForUpdateTest, DownloadPageWithoutFrameSendsTheViewToTheBase) {
   for (const char* page : pages) {
     SCOPED_TRACE(page);
     Serve("【number】v2.0【/number】【website】http://pan.test/s【/website】", page);
-    CheckForUpdate(window, internet, events);
+    CheckForUpdate(window, http, events);
     EXPECT_EQ(window.BrowserAddress(), DownloadBaseUrl());
     EXPECT_EQ(window.编辑框1().text(), "") << "no notes tag: empty notes";
   }
@@ -159,32 +145,35 @@ TEST_F(CheckForUpdateTest, NoVersionIsAFailureThatLeavesTheAreaAlone) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     MainWindow fresh;
-    WatchingInternet net;
-    net.connectAnswer = row.reachable ? 0x22 : 0;
-    net.bodyReads = {Cp936(row.page), "", kDownloadPage};
+    FakeHttp net;
+    if (row.reachable) {
+      net.responses = {FakeHttp::Answer(Cp936(row.page)), FakeHttp::Answer(kDownloadPage)};
+    } else {
+      net.unscripted = HttpResponse{};
+    }
     CheckForUpdate(fresh, net, events);
     EXPECT_EQ(fresh.标签1().Caption(), kCheckFailedCaption);
     EXPECT_EQ(fresh.标签2().Caption(), "");
     EXPECT_FALSE(fresh.图片框1().isHidden());
     EXPECT_EQ(fresh.DesignedHeight(), MainWindow::kInitialHeight);
     EXPECT_EQ(fresh.BrowserAddress(), "");
-    EXPECT_EQ(net.connects.size(), 1u) << "no download page";
+    EXPECT_EQ(net.requests.size(), 1u) << "no download page";
   }
 }
 
 TEST_F(CheckForUpdateTest, AnOpenAreaStaysOpenAfterLaterOutcomes) {
   Serve(kAnnouncement, kDownloadPage);
-  CheckForUpdate(window, internet, events);
+  CheckForUpdate(window, http, events);
   const AreaState open = State();
 
-  internet.bodyReads = {Cp936("【number】v1.0【/number】")};
-  CheckForUpdate(window, internet, events);
+  http.responses = {FakeHttp::Answer(Cp936("【number】v1.0【/number】"))};
+  CheckForUpdate(window, http, events);
   AreaState expected = open;
   expected.label1 = kLatestVersionCaption;
   EXPECT_EQ(State(), expected);
 
-  internet.connectAnswer = 0;
-  CheckForUpdate(window, internet, events);
+  http.unscripted = HttpResponse{};
+  CheckForUpdate(window, http, events);
   expected.label1 = kCheckFailedCaption;
   EXPECT_EQ(State(), expected);
   EXPECT_EQ(navigations.size(), 1u);
@@ -192,15 +181,15 @@ TEST_F(CheckForUpdateTest, AnOpenAreaStaysOpenAfterLaterOutcomes) {
 
 TEST_F(CheckForUpdateTest, ASecondUpdateFetchesTheDownloadPageAgainAndNavigatesAgain) {
   Serve(kAnnouncement, kDownloadPage);
-  CheckForUpdate(window, internet, events);
-  internet.bodyReads.clear();
+  CheckForUpdate(window, http, events);
+  http.responses.clear();
   Serve(
       "【number】v1.2【/number】【paper】newer【/paper】【website】http://pan.test/s/new【/"
       "website】",
       "<iframe src=\"f/10\" frameborder=\"1\">");
-  CheckForUpdate(window, internet, events);
+  CheckForUpdate(window, http, events);
 
-  ASSERT_EQ(internet.connects.size(), 4u);
+  ASSERT_EQ(http.requests.size(), 4u);
   EXPECT_EQ(RequestTarget(3), "pan.test/s/new");
   EXPECT_EQ(window.DesignedHeight(), kUpdateAreaHeight);
   EXPECT_EQ(window.编辑框1().text(), "newer");
@@ -211,7 +200,7 @@ TEST_F(CheckForUpdateTest, ASecondUpdateFetchesTheDownloadPageAgainAndNavigatesA
 using UpdateMenuItemTest = ShellFixture;
 
 TEST_F(UpdateMenuItemTest, RunsTheCheckThroughTheShell) {
-  internet.bodyReads = {Cp936("【number】v1.0【/number】")};
+  http.responses = {FakeHttp::Answer(Cp936("【number】v1.0【/number】"))};
   ChooseMenuItem("update");
   EXPECT_EQ(window.标签1().Caption(), kLatestVersionCaption);
   EXPECT_EQ(events.waits.size(), 1u);

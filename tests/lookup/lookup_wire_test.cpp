@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "lookup/lookup.h"
-#include "platform/linux/curl_internet.h"
+#include "platform/linux/curl_http.h"
 #include "tests/lookup/lookup_printers.h"
 #include "tests/support/loopback_server.h"
 
@@ -21,7 +21,7 @@ constexpr CurlLimits kTestLimits{
 struct DictionaryTest : ::testing::Test {
   Text SearchUrl() const { return Text(server.Url("/search?q=")); }
   LoopbackServer server;
-  CurlInternet net{kTestLimits};
+  CurlHttp http{kTestLimits};
 };
 
 TEST_F(DictionaryTest, EachWordGoesOutAsOneQueryValue) {
@@ -33,7 +33,7 @@ TEST_F(DictionaryTest, EachWordGoesOutAsOneQueryValue) {
       {"\xC4\xE3\xBA\xC3", "/search?q=%C4%E3%BA%C3&keyfrom=fanyi.smartResult"},
       {"", "/search?q=&keyfrom=fanyi.smartResult"},
   };
-  for (const auto& [word, target] : rows) FetchWordResults(net, SearchUrl(), word);
+  for (const auto& [word, target] : rows) FetchWordResults(http, SearchUrl(), word);
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), std::size(rows));
   for (size_t i = 0; i < std::size(rows); ++i) {
@@ -48,7 +48,7 @@ TEST_F(DictionaryTest, CutsTheServersPage) {
       "<div>\xE8\x8B\xB1<span class=\"phonetic\">[h\xC9\x99\xCB\x88l\xC9\x99\xCA\x8A]</span>"
       "\xE7\xBE\x8E<span class=\"phonetic\">[second]</span></div>"
       "<ul><li>int. \xE5\x96\x82</li><li>n. other</li></ul>");
-  WordResults r = FetchWordResults(net, SearchUrl(), "hello");
+  WordResults r = FetchWordResults(http, SearchUrl(), "hello");
   EXPECT_EQ(r.transcription, "[h\xC9\x99\xCB\x88l\xC9\x99\xCA\x8A]");
   EXPECT_EQ(r.meaning, "int. \xE5\x96\x82");
   EXPECT_EQ(r.state, LookupState::kFound);
@@ -60,7 +60,7 @@ TEST_F(DictionaryTest, ReadsTheNewerPageShape) {
                "h\xC9\x99\xCB\x88l\xC9\x99\xCA\x8A /</span></div><ul class=\"basic\" data-v-1>"
                "<li class=\"word-exp\" data-v-1><span class=\"pos\" data-v-1>int.</span>"
                "<span class=\"trans\" data-v-1>&lt;\xE5\x96\x82&gt;</span></li></ul>");
-  WordResults r = FetchWordResults(net, SearchUrl(), "hello");
+  WordResults r = FetchWordResults(http, SearchUrl(), "hello");
   EXPECT_EQ(r.transcription, "[h\xC9\x99\xCB\x88l\xC9\x99\xCA\x8A]");
   EXPECT_EQ(r.meaning, "int. <\xE5\x96\x82>");
   EXPECT_EQ(r.state, LookupState::kFound);
@@ -69,7 +69,7 @@ TEST_F(DictionaryTest, ReadsTheNewerPageShape) {
 TEST_F(DictionaryTest, AnErrorStatusIsNoAnswerWhateverItsPage) {
   // The list item of a 404 page is no meaning of the word.
   server.Serve("/search", 404, "<li>not found</li>");
-  WordResults r = FetchWordResults(net, SearchUrl(), "zzz");
+  WordResults r = FetchWordResults(http, SearchUrl(), "zzz");
   EXPECT_EQ(r.transcription, "");
   EXPECT_EQ(r.meaning, "");
   EXPECT_EQ(r.state, LookupState::kNoAnswer);
@@ -77,21 +77,21 @@ TEST_F(DictionaryTest, AnErrorStatusIsNoAnswerWhateverItsPage) {
 
 TEST_F(DictionaryTest, APageOfNeitherShapeIsNoAnswer) {
   server.Serve("/search", 200, "<html><body>Please sign in to the network.</body></html>");
-  EXPECT_EQ(FetchWordResults(net, SearchUrl(), "hello").state, LookupState::kNoAnswer);
+  EXPECT_EQ(FetchWordResults(http, SearchUrl(), "hello").state, LookupState::kNoAnswer);
 }
 
 TEST_F(DictionaryTest, AResultPageWithoutEitherIsFoundNothing) {
   server.Serve("/search", 200, "<div class=\"trans-container\"><ul></ul></div>");
-  WordResults r = FetchWordResults(net, SearchUrl(), "qwzx");
+  WordResults r = FetchWordResults(http, SearchUrl(), "qwzx");
   EXPECT_EQ(r.state, LookupState::kFoundNothing);
   EXPECT_EQ(r.transcription, "");
   EXPECT_EQ(r.meaning, "");
 }
 
 TEST(DictionaryUnreachableTest, AClosedPortGivesTwoEmptyResults) {
-  CurlInternet net{kTestLimits};
+  CurlHttp http{kTestLimits};
   Text url("http://127.0.0.1:" + std::to_string(testing::ClosedPort()) + "/search?q=");
-  WordResults r = FetchWordResults(net, url, "hello");
+  WordResults r = FetchWordResults(http, url, "hello");
   EXPECT_EQ(r.transcription, "");
   EXPECT_EQ(r.meaning, "");
   EXPECT_EQ(r.state, LookupState::kNoAnswer);

@@ -1,109 +1,124 @@
-// FetchPage against the recording fake: what only the calls to the client show (flags,
-// access types, header text byte for byte, handle order, failures at each opening step).
+// FetchPage against the recording fake: the one request each call makes, field by field
+// (address, verb, header text byte for byte, agent, proxy, cookie and redirect choices, body),
+// and what it makes of the response (headers within the capture limit, cookies, body).
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "net/fetch.h"
-#include "platform/fake/fake_internet.h"
+#include "platform/fake/fake_http.h"
 
 namespace tellavox {
-namespace {
 
-using Calls = std::vector<std::string>;
-using Handles = std::vector<InternetHandle>;
-
-constexpr const char* kDefaultAgent = "Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)";
-constexpr uint32_t kAlways = kInternetFlagReload | kInternetFlagNeedFile;
-
-TEST(FetchCalls, OmittedOptionsMakeTheDefaultGetExchange) {
-  FakeInternet net;
-  net.bodyReads = {std::string("<html>"), std::string("</html>")};
-  net.headerBlock = "HTTP/1.1 200 OK\r\nContent-Length: 13\r\n\r\n";
-
-  const Text page = FetchPageText(net, "http://Dict.Example.com:8080/search?q=Word");
-
-  EXPECT_EQ(page, Text("<html></html>"));
-  EXPECT_EQ(net.calls, (Calls{"Open", "Connect", "OpenRequest", "Send", "Read", "Read", "Read",
-                              "Query", "Close", "Close", "Close"}));
-  ASSERT_EQ(net.opens.size(), 1u);
-  EXPECT_EQ(net.opens[0], (FakeInternet::OpenCall{kDefaultAgent, kInternetOpenTypeDirect,
-                                                  std::nullopt, std::nullopt, 0}));
-  ASSERT_EQ(net.connects.size(), 1u);
-  EXPECT_EQ(net.connects[0],
-            (FakeInternet::ConnectCall{0x11, "dict.example.com", 8080, std::nullopt, std::nullopt,
-                                       kInternetServiceHttp, 0, 0}));
-  ASSERT_EQ(net.openRequests.size(), 1u);
-  EXPECT_EQ(net.openRequests[0], (FakeInternet::OpenRequestCall{
-                                     0x22, "GET", "/search?q=Word", "HTTP/1.1", std::nullopt, false,
-                                     kAlways | kInternetFlagIgnoreRedirectToHttps, 0}));
-  const std::string headers =
-      "Accept: */*\r\nReferer: http://Dict.Example.com:8080/search?q=Word"
-      "\r\nAccept-Language: zh-cn\r\nContent-Type: application/x-www-form-urlencoded";
-  ASSERT_EQ(net.sends.size(), 1u);
-  EXPECT_EQ(net.sends[0],
-            (FakeInternet::SendCall{0x33, headers, static_cast<uint32_t>(headers.size()),
-                                    std::nullopt, 0}));
-  for (const auto& read : net.reads) EXPECT_EQ(read, (FakeInternet::ReadCall{0x33, 1024}));
-  EXPECT_EQ(net.queries,
-            (std::vector<FakeInternet::QueryCall>{{0x33, kHttpQueryRawHeadersCrlf, 5000}}));
-  EXPECT_EQ(net.closed, (Handles{0x33, 0x22, 0x11}));
+static auto Fields(const HttpRequest& r) {
+  return std::tie(r.method, r.url, r.headers, r.body, r.userAgent, r.proxyMode, r.proxy,
+                  r.proxyBypass, r.useCookieStore, r.followRedirects, r.allowRedirectToHttps);
+}
+static bool operator==(const HttpRequest& a, const HttpRequest& b) {
+  return Fields(a) == Fields(b);
+}
+static void PrintTo(const HttpRequest& r, std::ostream* os) {
+  *os << "{" << r.method << " " << r.url << ", headers \"" << r.headers << "\", body \"" << r.body
+      << "\", agent \"" << r.userAgent << "\", proxy mode " << static_cast<int>(r.proxyMode)
+      << " \"" << r.proxy << "\" bypass \"" << r.proxyBypass << "\", cookies " << r.useCookieStore
+      << ", redirects " << r.followRedirects << ", to https " << r.allowRedirectToHttps << "}";
 }
 
-struct FlagCase {
+namespace {
+
+constexpr const char* kDefaultAgent = "Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)";
+
+// The one request FetchPage made; fails the test when it made another number.
+HttpRequest OnlyRequest(const FakeHttp& http) {
+  EXPECT_EQ(http.requests.size(), 1u);
+  return http.requests.empty() ? HttpRequest{} : http.requests[0];
+}
+
+TEST(FetchCalls, OmittedOptionsMakeTheDefaultGetExchange) {
+  FakeHttp http;
+  http.responses = {
+      FakeHttp::Answer("<html></html>", 200, "HTTP/1.1 200 OK\r\nContent-Length: 13\r\n\r\n")};
+
+  const Text page = FetchPageText(http, "http://Dict.Example.com:8080/search?q=Word");
+
+  EXPECT_EQ(page, Text("<html></html>"));
+  HttpRequest expected;
+  expected.method = "GET";
+  expected.url = "http://dict.example.com:8080/search?q=Word";
+  expected.headers =
+      "Accept: */*\r\nReferer: http://Dict.Example.com:8080/search?q=Word"
+      "\r\nAccept-Language: zh-cn\r\nContent-Type: application/x-www-form-urlencoded";
+  expected.userAgent = kDefaultAgent;
+  expected.proxyMode = ProxyMode::kDirect;
+  expected.useCookieStore = true;
+  expected.followRedirects = true;
+  expected.allowRedirectToHttps = true;
+  EXPECT_EQ(OnlyRequest(http), expected);
+}
+
+struct RequestCase {
   const char* url;
   std::optional<Text> sendCookies;
   bool noRedirect;
-  uint32_t flags;
+  const char* address;  // where the exchange goes
+  bool cookieStore;
+  bool followRedirects;
+  bool toHttps;
 };
 
-TEST(FetchCalls, RequestFlagsFollowSchemeCookiesAndRedirect) {
-  const FlagCase cases[] = {
-      {"http://h/", std::nullopt, false, kAlways | kInternetFlagIgnoreRedirectToHttps},
-      {"HTTPS://h/", std::nullopt, false, kAlways | kInternetFlagSecure},
-      {"hTtPs://h/", Text(""), false, kAlways | kInternetFlagSecure | kInternetFlagNoCookies},
-      {"http://h/", Text("a=1"), true,
-       kAlways | kInternetFlagIgnoreRedirectToHttps | kInternetFlagNoCookies |
-           kInternetFlagNoAutoRedirect},
-      {"https://h/", std::nullopt, true,
-       kAlways | kInternetFlagSecure | kInternetFlagNoAutoRedirect},
-      // Only the first eight bytes decide: these are plain HTTP.
-      {"https:/h/", std::nullopt, false, kAlways | kInternetFlagIgnoreRedirectToHttps},
-      {" https://h/", std::nullopt, false, kAlways | kInternetFlagIgnoreRedirectToHttps},
+TEST(FetchCalls, SchemeCookiesAndRedirectChooseTheExchange) {
+  // clang-format off
+  const RequestCase cases[] = {
+      {"http://site/",   std::nullopt, false, "http://site:80/",    true,  true,  true},
+      {"HTTPS://site/",  std::nullopt, false, "https://site:443/",  true,  true,  false},
+      {"hTtPs://site/",  Text(""),     false, "https://site:443/",  false, true,  false},
+      {"http://site/",   Text("a=1"),  true,  "http://site:80/",    false, false, true},
+      {"https://site/",  std::nullopt, true,  "https://site:443/",  true,  false, false},
+      {"site:81/x?y",    std::nullopt, false, "http://site:81/x?y", true,  true,  true},
+      // Only the first eight bytes decide the scheme: this is plain HTTP, to an odd host.
+      {"https:/site/",   std::nullopt, false, "http://https:0/site/", true, true, true},
+      // The path starts at the first "/" after the host's first occurrence, here in "http".
+      {"http://h/",      std::nullopt, false, "http://h:80//h/",    true,  true,  true},
   };
-  for (const FlagCase& c : cases) {
+  // clang-format on
+  for (const RequestCase& c : cases) {
     SCOPED_TRACE(c.url);
-    FakeInternet net;
-    FetchPage(net, c.url, {.sendCookies = c.sendCookies, .noRedirect = c.noRedirect});
-    ASSERT_EQ(net.openRequests.size(), 1u);
-    EXPECT_EQ(net.openRequests[0].flags, c.flags);
+    FakeHttp http;
+    FetchPage(http, c.url, {.sendCookies = c.sendCookies, .noRedirect = c.noRedirect});
+    const HttpRequest request = OnlyRequest(http);
+    EXPECT_EQ(request.url, c.address);
+    EXPECT_EQ(request.useCookieStore, c.cookieStore);
+    EXPECT_EQ(request.followRedirects, c.followRedirects);
+    EXPECT_EQ(request.allowRedirectToHttps, c.toHttps);
   }
 }
 
-struct AccessCase {
+struct ProxyCase {
   const char* url;
   const char* proxy;
-  uint32_t accessType;
-  FakeInternet::Str proxyArgument;
-  FakeInternet::Str bypassArgument;
+  ProxyMode mode;
+  const char* list;
 };
 
-TEST(FetchCalls, ProxyChoosesAccessTypeAndArguments) {
-  const AccessCase cases[] = {
-      {"http://h/", "", kInternetOpenTypeDirect, std::nullopt, std::nullopt},
-      {"https://h/", "", kInternetOpenTypeDirect, std::nullopt, std::nullopt},
-      {"http://h/", "10.0.0.1:3128", kInternetOpenTypeProxy, "http=10.0.0.1:3128", ""},
-      {"https://h/", "10.0.0.1:3128", kInternetOpenTypeProxy, "10.0.0.1:3128", ""},
-      {"HTTPS://h/", "p:1", kInternetOpenTypeProxy, "p:1", ""},
+TEST(FetchCalls, ProxyChoosesTheModeAndTheList) {
+  const ProxyCase cases[] = {
+      {"http://h/", "", ProxyMode::kDirect, ""},
+      {"https://h/", "", ProxyMode::kDirect, ""},
+      {"http://h/", "10.0.0.1:3128", ProxyMode::kExplicit, "http=10.0.0.1:3128"},
+      {"https://h/", "10.0.0.1:3128", ProxyMode::kExplicit, "10.0.0.1:3128"},
+      {"HTTPS://h/", "p:1", ProxyMode::kExplicit, "p:1"},
   };
-  for (const AccessCase& c : cases) {
+  for (const ProxyCase& c : cases) {
     SCOPED_TRACE(std::string(c.url) + " via " + c.proxy);
-    FakeInternet net;
-    FetchPage(net, c.url, {.proxy = c.proxy});
-    ASSERT_EQ(net.opens.size(), 1u);
-    EXPECT_EQ(net.opens[0], (FakeInternet::OpenCall{kDefaultAgent, c.accessType, c.proxyArgument,
-                                                    c.bypassArgument, 0}));
+    FakeHttp http;
+    FetchPage(http, c.url, {.proxy = c.proxy});
+    const HttpRequest request = OnlyRequest(http);
+    EXPECT_EQ(request.proxyMode, c.mode);
+    EXPECT_EQ(request.proxy, c.list);
+    EXPECT_EQ(request.proxyBypass, "");  // an empty list: every host through the proxy
   }
 }
 
@@ -112,15 +127,13 @@ TEST(FetchCalls, MethodOutsideZeroToTwoSendsGet) {
                                                    {2, "HEAD"}, {3, "GET"}, {1000, "GET"}};
   for (const auto& [method, verb] : cases) {
     SCOPED_TRACE(method);
-    FakeInternet net;
+    FakeHttp http;
     ByteString postBytes;
-    FetchPage(net, "http://h/", {.method = method, .postText = "abc", .postBytes = &postBytes});
-    ASSERT_EQ(net.openRequests.size(), 1u);
-    EXPECT_EQ(net.openRequests[0].verb, verb);
-    ASSERT_EQ(net.sends.size(), 1u);
+    FetchPage(http, "http://h/", {.method = method, .postText = "abc", .postBytes = &postBytes});
+    const HttpRequest request = OnlyRequest(http);
+    EXPECT_EQ(request.method, verb);
     const bool get = std::string(verb) == "GET";
-    EXPECT_EQ(net.sends[0].bodyLength, get ? 0u : 3u);
-    EXPECT_EQ(net.sends[0].body, get ? FakeInternet::Str() : FakeInternet::Str("abc"));
+    EXPECT_EQ(request.body, get ? "" : "abc");
     EXPECT_EQ(postBytes, get ? ByteString() : ByteString(std::string("abc")));
   }
 }
@@ -161,12 +174,10 @@ TEST(FetchCalls, HeaderTextIsComposedInOrderWithoutTrailingCrLf) {
   };
   for (const HeaderCase& c : cases) {
     SCOPED_TRACE(c.name);
-    FakeInternet net;
+    FakeHttp http;
     Text headers = c.extraHeaders;
-    FetchPage(net, url, {.sendCookies = c.sendCookies, .extraHeaders = &headers});
-    ASSERT_EQ(net.sends.size(), 1u);
-    EXPECT_EQ(net.sends[0].headers, std::string(c.sent));
-    EXPECT_EQ(net.sends[0].headersLength, std::string(c.sent).size());
+    FetchPage(http, url, {.sendCookies = c.sendCookies, .extraHeaders = &headers});
+    EXPECT_EQ(OnlyRequest(http).headers, c.sent);
     EXPECT_EQ(headers, Text(c.sent));  // the caller's text holds what was sent
   }
 }
@@ -184,11 +195,10 @@ TEST(FetchCalls, AgentComesFromTheCallersUserAgentLine) {
   };
   for (const auto& [extra, agent] : cases) {
     SCOPED_TRACE(extra.Bytes());
-    FakeInternet net;
+    FakeHttp http;
     Text headers = extra;
-    FetchPage(net, "http://h/", {.extraHeaders = &headers});
-    ASSERT_EQ(net.opens.size(), 1u);
-    EXPECT_EQ(net.opens[0].agent, agent);
+    FetchPage(http, "http://h/", {.extraHeaders = &headers});
+    EXPECT_EQ(OnlyRequest(http).userAgent, agent);
     if (!extra.IsEmpty()) {
       EXPECT_EQ(TextLeft(headers, extra.Length()), extra);  // the line itself is still sent
     }
@@ -199,64 +209,46 @@ TEST(FetchCalls, PostAndHeadBodyComesFromPostBytesElsePostText) {
   for (int32_t method : {1, 2}) {
     SCOPED_TRACE(method);
     {
-      FakeInternet net;
+      FakeHttp http;
       ByteString bytes;
-      FetchPage(net, "http://h/", {.method = method, .postText = "a=b", .postBytes = &bytes});
-      EXPECT_EQ(net.sends.at(0).body, "a=b");
+      FetchPage(http, "http://h/", {.method = method, .postText = "a=b", .postBytes = &bytes});
+      EXPECT_EQ(OnlyRequest(http).body, "a=b");
       EXPECT_EQ(bytes, ByteString(std::string("a=b")));
     }
     {
-      FakeInternet net;
+      FakeHttp http;
       ByteString bytes(std::string("x\0y", 3));
-      FetchPage(net, "http://h/", {.method = method, .postText = "a=b", .postBytes = &bytes});
-      EXPECT_EQ(net.sends.at(0).body, std::string("x\0y", 3));
-      EXPECT_EQ(net.sends.at(0).bodyLength, 3u);
+      FetchPage(http, "http://h/", {.method = method, .postText = "a=b", .postBytes = &bytes});
+      EXPECT_EQ(OnlyRequest(http).body, std::string("x\0y", 3));
     }
     {
-      FakeInternet net;  // postBytes omitted: the text is still sent
-      FetchPage(net, "http://h/", {.method = method, .postText = "t"});
-      EXPECT_EQ(net.sends.at(0).body, "t");
+      FakeHttp http;  // postBytes omitted: the text is still sent
+      FetchPage(http, "http://h/", {.method = method, .postText = "t"});
+      EXPECT_EQ(OnlyRequest(http).body, "t");
     }
     {
-      FakeInternet net;
-      FetchPage(net, "http://h/", {.method = method});
-      EXPECT_EQ(net.sends.at(0).bodyLength, 0u);
+      FakeHttp http;
+      FetchPage(http, "http://h/", {.method = method});
+      EXPECT_EQ(OnlyRequest(http).body, "");
     }
   }
 }
 
 TEST(FetchCalls, GetLeavesPostBytesAlone) {
-  FakeInternet net;
+  FakeHttp http;
   ByteString bytes;
-  FetchPage(net, "http://h/", {.postText = "abc", .postBytes = &bytes});
+  FetchPage(http, "http://h/", {.postText = "abc", .postBytes = &bytes});
   EXPECT_TRUE(bytes.IsEmpty());
-  EXPECT_EQ(net.sends.at(0).bodyLength, 0u);
+  EXPECT_EQ(OnlyRequest(http).body, "");
 }
 
-struct OpeningFailure {
-  const char* step;
-  InternetHandle FakeInternet::*answer;
-  Calls calls;
-  Handles closed;
-};
-
-TEST(FetchCalls, FailureWhileOpeningClosesOnlyWhatWasOpenedAndWritesNothing) {
-  const OpeningFailure cases[] = {
-      {"open", &FakeInternet::openAnswer, {"Open"}, {}},
-      {"connect", &FakeInternet::connectAnswer, {"Open", "Connect", "Close"}, {0x11}},
-      {"request",
-       &FakeInternet::requestAnswer,
-       {"Open", "Connect", "OpenRequest", "Close", "Close"},
-       {0x22, 0x11}},
-  };
-  for (const OpeningFailure& c : cases) {
-    SCOPED_TRACE(c.step);
-    FakeInternet net;
-    net.*c.answer = 0;
-    net.bodyReads = {std::string("never read")};
+TEST(FetchCalls, UrlWithoutAHostMakesNoExchangeAndWritesNothing) {
+  for (const char* url : {"", "http:///page", "https://:8443/x", "http://:80"}) {
+    SCOPED_TRACE(url);
+    FakeHttp http;
     Text received = "old cookies", extra = "X-Mine: 1", response = "old headers";
     ByteString bytes(std::string("old body"));
-    const ByteString body = FetchPage(net, "http://h/",
+    const ByteString body = FetchPage(http, url,
                                       {.method = 1,
                                        .postText = "new",
                                        .receivedCookies = &received,
@@ -264,8 +256,7 @@ TEST(FetchCalls, FailureWhileOpeningClosesOnlyWhatWasOpenedAndWritesNothing) {
                                        .responseHeaders = &response,
                                        .postBytes = &bytes});
     EXPECT_TRUE(body.IsEmpty());
-    EXPECT_EQ(net.calls, c.calls);
-    EXPECT_EQ(net.closed, c.closed);
+    EXPECT_TRUE(http.requests.empty());
     EXPECT_EQ(received, Text("old cookies"));
     EXPECT_EQ(extra, Text("X-Mine: 1"));
     EXPECT_EQ(response, Text("old headers"));
@@ -273,12 +264,12 @@ TEST(FetchCalls, FailureWhileOpeningClosesOnlyWhatWasOpenedAndWritesNothing) {
   }
 }
 
-TEST(FetchCalls, FailedSendStillComposesThenClearsTheResults) {
-  FakeInternet net;
-  net.sendAnswer = false;  // nothing to read, no header block
+TEST(FetchCalls, FailedExchangeStillComposesThenClearsTheResults) {
+  FakeHttp http;
+  http.responses = {HttpResponse{}};  // no answer: refused, timed out, too large
   Text received = "old", extra, response = "old";
   ByteString bytes;
-  const ByteString body = FetchPage(net, "http://h/",
+  const ByteString body = FetchPage(http, "http://h/",
                                     {.method = 1,
                                      .postText = "p=1",
                                      .receivedCookies = &received,
@@ -290,32 +281,19 @@ TEST(FetchCalls, FailedSendStillComposesThenClearsTheResults) {
   EXPECT_TRUE(response.IsEmpty());
   EXPECT_EQ(TextLeft(extra, 11), Text("Accept: */*"));
   EXPECT_EQ(bytes, ByteString(std::string("p=1")));
-  EXPECT_EQ(net.closed, (Handles{0x33, 0x22, 0x11}));
 }
 
-TEST(FetchCalls, BodyIsReadIn1024ByteChunksUntilAReadDeliversNothing) {
-  FakeInternet net;
-  const std::string big(3000, 'x');
-  net.bodyReads = {big, std::string(std::string("\0\0z", 3))};
-  const ByteString body = FetchPage(net, "http://h/");
-  EXPECT_EQ(body, ByteString(big + std::string("\0\0z", 3)));
-  ASSERT_EQ(net.reads.size(), 5u);  // 1024 + 1024 + 952 + 3, then the empty read
-  for (const auto& read : net.reads) EXPECT_EQ(read.toRead, 1024u);
-}
-
-TEST(FetchCalls, FailedReadEndsTheBodyWithWhatCameBefore) {
-  FakeInternet net;
-  net.bodyReads = {std::string("first "), std::string("second"), std::nullopt,
-                   std::string("after the failure")};
-  net.headerBlock = "HTTP/1.1 200 OK\r\n\r\n";
-  EXPECT_EQ(FetchPage(net, "http://h/"), ByteString(std::string("first second")));
-  EXPECT_EQ(net.reads.size(), 3u);
-  EXPECT_EQ(net.closed, (Handles{0x33, 0x22, 0x11}));
+TEST(FetchCalls, BodyComesBackWholeWithItsZeroBytes) {
+  const std::string body = std::string(3000, 'x') + std::string("\0\0z", 3);
+  FakeHttp http;
+  http.responses = {FakeHttp::Answer(body), FakeHttp::Answer(body, 404)};
+  EXPECT_EQ(FetchPage(http, "http://h/"), ByteString(body));
+  EXPECT_EQ(FetchPageText(http, "http://h/"), Text(std::string(3000, 'x')));
 }
 
 struct CookieCase {
   const char* name;
-  std::optional<std::string> block;
+  HttpResponse response;
   const char* cookies;
   const char* headers;
 };
@@ -323,40 +301,52 @@ struct CookieCase {
 TEST(FetchCalls, SetCookieLinesAreNormalisedAndCollected) {
   const CookieCase cases[] = {
       {"attributes and lower case",
-       "HTTP/1.1 200 OK\r\nSet-Cookie: a=1; Path=/; HttpOnly\r\nset-cookie: b=2\r\n\r\n",
+       FakeHttp::Answer(
+           "body", 200,
+           "HTTP/1.1 200 OK\r\nSet-Cookie: a=1; Path=/; HttpOnly\r\nset-cookie: b=2\r\n\r\n"),
        "a=1; b=2",
        "HTTP/1.1 200 OK\r\nSet-Cookie: a=1; Path=/; HttpOnly\r\nSet-Cookie: b=2\r\n\r\n"},
-      {"mixed case with attribute", "HTTP/1.1 200 OK\r\nSET-COOKIE:  s=x ; Secure\r\n\r\n", "s=x",
+      {"mixed case with attribute",
+       FakeHttp::Answer("body", 200, "HTTP/1.1 200 OK\r\nSET-COOKIE:  s=x ; Secure\r\n\r\n"), "s=x",
        "HTTP/1.1 200 OK\r\nSet-Cookie:  s=x ; Secure\r\n\r\n"},
-      {"no cookies", "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n", "",
+      {"no cookies",
+       FakeHttp::Answer("body", 200, "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n"), "",
        "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n"},
-      {"query fails", std::nullopt, "", ""},
+      {"no answer",
+       {.responded = false, .headers = "HTTP/1.1 200 OK\r\nSet-Cookie: a=1\r\n\r\n", .body = ""},
+       "",
+       ""},
       {"does not fit 5000 bytes",
-       "HTTP/1.1 200 OK\r\nSet-Cookie: a=1\r\nX: " + std::string(4970, 'y') + "\r\n\r\n", "", ""},
+       FakeHttp::Answer(
+           "body", 200,
+           "HTTP/1.1 200 OK\r\nSet-Cookie: a=1\r\nX: " + std::string(4970, 'y') + "\r\n\r\n"),
+       "", ""},
   };
   for (const CookieCase& c : cases) {
     SCOPED_TRACE(c.name);
-    FakeInternet net;
-    net.headerBlock = c.block;
-    net.bodyReads = {std::string("body")};
+    FakeHttp http;
+    http.responses = {c.response};
     Text cookies = "stale", headers = "stale";
     const ByteString body =
-        FetchPage(net, "http://h/", {.receivedCookies = &cookies, .responseHeaders = &headers});
-    EXPECT_EQ(body, ByteString(std::string("body")));
+        FetchPage(http, "http://h/", {.receivedCookies = &cookies, .responseHeaders = &headers});
+    EXPECT_EQ(body, ByteString(c.response.body));
     EXPECT_EQ(cookies, Text(c.cookies));
     EXPECT_EQ(headers, Text(c.headers));
   }
 }
 
-TEST(FetchCalls, HeaderBlockOfExactly4999BytesStillFits) {
-  FakeInternet net;
-  std::string block = "HTTP/1.1 200 OK\r\nSet-Cookie: k=v\r\nX: ";
-  block += std::string(4999 - block.size() - 4, 'y') + "\r\n\r\n";
-  ASSERT_EQ(block.size(), 4999u);
-  net.headerBlock = block;
-  Text cookies;
-  FetchPage(net, "http://h/", {.receivedCookies = &cookies});
-  EXPECT_EQ(cookies, Text("k=v"));
+TEST(FetchCalls, HeaderBlockOf4999BytesFitsAnd5000DoesNot) {
+  for (const size_t size : {4999u, 5000u}) {
+    SCOPED_TRACE(size);
+    std::string block = "HTTP/1.1 200 OK\r\nSet-Cookie: k=v\r\nX: ";
+    block += std::string(size - block.size() - 4, 'y') + "\r\n\r\n";
+    ASSERT_EQ(block.size(), size);
+    FakeHttp http;
+    http.responses = {FakeHttp::Answer("", 200, block)};
+    Text cookies;
+    FetchPage(http, "http://h/", {.receivedCookies = &cookies});
+    EXPECT_EQ(cookies, Text(size == 4999 ? "k=v" : ""));
+  }
 }
 
 }  // namespace

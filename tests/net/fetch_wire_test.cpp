@@ -1,4 +1,4 @@
-// FetchPage through the real libcurl client against servers on 127.0.0.1: what the wire
+// FetchPage through the real libcurl exchange against servers on 127.0.0.1: what the wire
 // shows (request line and header lines as received, bodies both ways, redirects, cookies,
 // proxies) and how the client ends exchanges with servers that misbehave.
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "net/fetch.h"
-#include "platform/linux/curl_internet.h"
+#include "platform/linux/curl_http.h"
 #include "tests/support/loopback_server.h"
 
 namespace tellavox {
@@ -26,14 +26,14 @@ constexpr auto kBound = 9s;
 
 struct Wire : ::testing::Test {
   LoopbackServer server;
-  CurlInternet net{kTestLimits};
+  CurlHttp http{kTestLimits};
 };
 
 TEST_F(Wire, DefaultGetCarriesTheFixedLines) {
   server.Serve("/search", 200, "result");
   const std::string url = server.Url("/search?q=Word&x=1");
 
-  EXPECT_EQ(FetchPageText(net, Text(url)), Text("result"));
+  EXPECT_EQ(FetchPageText(http, Text(url)), Text("result"));
 
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 1u);
@@ -53,7 +53,7 @@ TEST_F(Wire, DefaultGetCarriesTheFixedLines) {
 TEST_F(Wire, CallersLinesGoOutOnceEachAndNameTheAgent) {
   server.Serve("/", 200, "ok");
   Text headers = "User-Agent: Probe/7\r\nX-Trace: abc\r\nAccept: text/html";
-  FetchPage(net, Text(server.Url("/")), {.sendCookies = "n=v", .extraHeaders = &headers});
+  FetchPage(http, Text(server.Url("/")), {.sendCookies = "n=v", .extraHeaders = &headers});
   const auto q = server.Requests().at(0);
   EXPECT_EQ(q.HeaderCount("User-Agent"), 1u);
   EXPECT_EQ(q.Header("User-Agent"), "Probe/7");
@@ -66,7 +66,7 @@ TEST_F(Wire, CallersLinesGoOutOnceEachAndNameTheAgent) {
 TEST_F(Wire, PostSendsTheTextAsBody) {
   server.Serve("/form", 200, "posted");
   ByteString sent;
-  const ByteString body = FetchPage(net, Text(server.Url("/form")),
+  const ByteString body = FetchPage(http, Text(server.Url("/form")),
                                     {.method = 1, .postText = "a=1&b=2", .postBytes = &sent});
   EXPECT_EQ(body, ByteString(std::string("posted")));
   EXPECT_EQ(sent, ByteString(std::string("a=1&b=2")));
@@ -81,7 +81,7 @@ TEST_F(Wire, PostOfBytesKeepsZeroBytesAndSkipsTheContinueWait) {
   std::string payload(5000, 'p');
   payload[10] = '\0';
   ByteString bytes(payload);
-  FetchPage(net, Text(server.Url("/form")), {.method = 1, .postBytes = &bytes});
+  FetchPage(http, Text(server.Url("/form")), {.method = 1, .postBytes = &bytes});
   const auto q = server.Requests().at(0);
   EXPECT_EQ(q.body, payload);
   EXPECT_EQ(q.HeaderCount("Expect"), 0u);
@@ -89,9 +89,9 @@ TEST_F(Wire, PostOfBytesKeepsZeroBytesAndSkipsTheContinueWait) {
 
 TEST(WireRaw, HeadSendsItsBodyAndReadsNoResponseBody) {
   RawServer raw({.response = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nX-Head: 1\r\n\r\n"});
-  CurlInternet net{kTestLimits};
+  CurlHttp http{kTestLimits};
   Text headers;
-  const ByteString body = FetchPage(net, Text(raw.BaseUrl() + "/h"),
+  const ByteString body = FetchPage(http, Text(raw.BaseUrl() + "/h"),
                                     {.method = 2, .postText = "abc", .responseHeaders = &headers});
   EXPECT_TRUE(body.IsEmpty());
   EXPECT_NE(FindText(headers, "X-Head: 1"), -1);
@@ -104,8 +104,8 @@ TEST(WireRaw, HeadSendsItsBodyAndReadsNoResponseBody) {
 TEST_F(Wire, HeadWithoutBodyEndsAtTheHeaders) {
   server.Serve("/h", 200, std::string(2000, 'x'));
   Text headers;
-  EXPECT_TRUE(
-      FetchPage(net, Text(server.Url("/h")), {.method = 2, .responseHeaders = &headers}).IsEmpty());
+  EXPECT_TRUE(FetchPage(http, Text(server.Url("/h")), {.method = 2, .responseHeaders = &headers})
+                  .IsEmpty());
   EXPECT_NE(FindText(headers, "Content-Length: 2000"), -1) << headers.Bytes();
   EXPECT_EQ(server.Requests().at(0).requestLine, "HEAD /h HTTP/1.1");
 }
@@ -113,7 +113,7 @@ TEST_F(Wire, HeadWithoutBodyEndsAtTheHeaders) {
 TEST_F(Wire, ErrorPageIsTheBody) {
   server.Serve("/missing", 404, "<h1>gone</h1>");
   Text headers;
-  EXPECT_EQ(FetchPage(net, Text(server.Url("/missing")), {.responseHeaders = &headers}),
+  EXPECT_EQ(FetchPage(http, Text(server.Url("/missing")), {.responseHeaders = &headers}),
             ByteString(std::string("<h1>gone</h1>")));
   EXPECT_TRUE(TextLeft(headers, 13) == Text("HTTP/1.1 404 ")) << headers.Bytes();
 }
@@ -121,15 +121,15 @@ TEST_F(Wire, ErrorPageIsTheBody) {
 TEST_F(Wire, ZeroBytesAreKeptByFetchPageAndCutByFetchPageText) {
   const std::string body = std::string("before\0after", 12) + std::string(3000, 'z');
   server.Serve("/nul", 200, body, {}, "application/octet-stream");
-  EXPECT_EQ(FetchPage(net, Text(server.Url("/nul"))), ByteString(body));
-  EXPECT_EQ(FetchPageText(net, Text(server.Url("/nul"))), Text("before"));
+  EXPECT_EQ(FetchPage(http, Text(server.Url("/nul"))), ByteString(body));
+  EXPECT_EQ(FetchPageText(http, Text(server.Url("/nul"))), Text("before"));
 }
 
 TEST_F(Wire, LargeBodyArrivesWhole) {
   std::string body(300 * 1024 + 17, '\0');
   for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>('a' + i % 26);
   server.Serve("/big", 200, body);
-  EXPECT_EQ(FetchPage(net, Text(server.Url("/big"))), ByteString(body));
+  EXPECT_EQ(FetchPage(http, Text(server.Url("/big"))), ByteString(body));
 }
 
 TEST_F(Wire, SetCookieLinesInAnyCaseAreCollected) {
@@ -138,7 +138,7 @@ TEST_F(Wire, SetCookieLinesInAnyCaseAreCollected) {
                 {"set-cookie", "b=2"},
                 {"SET-COOKIE", "c=3 ; Max-Age=60"}});
   Text cookies, headers;
-  FetchPage(net, Text(server.Url("/c")),
+  FetchPage(http, Text(server.Url("/c")),
             {.receivedCookies = &cookies, .responseHeaders = &headers});
   EXPECT_EQ(cookies, Text("a=1; b=2; c=3"));
   EXPECT_NE(FindText(headers, "\r\nSet-Cookie: b=2\r\n"), -1) << headers.Bytes();
@@ -151,9 +151,9 @@ TEST(WireRaw, HeaderBlockOver5000BytesGivesNoHeadersButTheWholeBody) {
   RawServer raw(
       {.response = "HTTP/1.1 200 OK\r\nSet-Cookie: big=1\r\nX-Filler: " + std::string(6000, 'f') +
                    "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body});
-  CurlInternet net{kTestLimits};
+  CurlHttp http{kTestLimits};
   Text cookies = "stale", headers = "stale";
-  EXPECT_EQ(FetchPage(net, Text(raw.BaseUrl() + "/"),
+  EXPECT_EQ(FetchPage(http, Text(raw.BaseUrl() + "/"),
                       {.receivedCookies = &cookies, .responseHeaders = &headers}),
             ByteString(body));
   EXPECT_TRUE(headers.IsEmpty());
@@ -165,13 +165,13 @@ TEST_F(Wire, RedirectsAreFollowedUnlessNoRedirect) {
   server.Serve("/to", 200, "arrived", {{"X-Final", "yes"}});
 
   Text headers;
-  EXPECT_EQ(FetchPageText(net, Text(server.Url("/from"))), Text("arrived"));
-  FetchPage(net, Text(server.Url("/from")), {.responseHeaders = &headers});
+  EXPECT_EQ(FetchPageText(http, Text(server.Url("/from"))), Text("arrived"));
+  FetchPage(http, Text(server.Url("/from")), {.responseHeaders = &headers});
   EXPECT_TRUE(TextLeft(headers, 13) == Text("HTTP/1.1 200 ")) << headers.Bytes();
   EXPECT_NE(FindText(headers, "X-Final: yes"), -1);
   EXPECT_EQ(FindText(headers, "302"), -1);  // only the final response's block
 
-  EXPECT_EQ(FetchPage(net, Text(server.Url("/from")), {.noRedirect = true}),
+  EXPECT_EQ(FetchPage(http, Text(server.Url("/from")), {.noRedirect = true}),
             ByteString(std::string("moved")));
   EXPECT_EQ(server.Requests().size(), 5u);
 }
@@ -182,12 +182,12 @@ TEST_F(Wire, CookieStoreIsUsedOnlyWithoutSendCookies) {
   server.Serve("/echo", 200, "echo");
   const Text echo(server.Url("/echo"));
 
-  FetchPage(net, Text(server.Url("/set")));
-  FetchPage(net, echo);                             // 1: from the store
-  FetchPage(net, echo, {.sendCookies = ""});        // 2: store off, nothing sent
-  FetchPage(net, echo, {.sendCookies = "mine=3"});  // 3: only the caller's
-  FetchPage(net, Text(server.Url("/set-other")), {.sendCookies = ""});  // not stored
-  FetchPage(net, echo);                                                 // 4: the store as before
+  FetchPage(http, Text(server.Url("/set")));
+  FetchPage(http, echo);                             // 1: from the store
+  FetchPage(http, echo, {.sendCookies = ""});        // 2: store off, nothing sent
+  FetchPage(http, echo, {.sendCookies = "mine=3"});  // 3: only the caller's
+  FetchPage(http, Text(server.Url("/set-other")), {.sendCookies = ""});  // not stored
+  FetchPage(http, echo);                                                 // 4: the store as before
 
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 6u);
@@ -197,16 +197,16 @@ TEST_F(Wire, CookieStoreIsUsedOnlyWithoutSendCookies) {
   EXPECT_EQ(requests[3].HeaderCount("Cookie"), 1u);
   EXPECT_EQ(requests[5].Header("Cookie"), "stored=1");
 
-  CurlInternet fresh{kTestLimits};  // the store belongs to its client object
+  CurlHttp fresh{kTestLimits};  // the store belongs to its client object
   FetchPage(fresh, echo);
   EXPECT_EQ(server.Requests().at(6).HeaderCount("Cookie"), 0u);
 }
 
 TEST(WireRaw, HttpProxyGetsTheAbsoluteAddress) {
   RawServer proxy({.response = "HTTP/1.1 200 OK\r\nContent-Length: 7\r\n\r\nproxied"});
-  CurlInternet net{kTestLimits};
+  CurlHttp http{kTestLimits};
   const std::string proxyAddress = "127.0.0.1:" + std::to_string(proxy.Port());
-  EXPECT_EQ(FetchPage(net, "http://tellavox.invalid/page?q=1", {.proxy = Text(proxyAddress)}),
+  EXPECT_EQ(FetchPage(http, "http://tellavox.invalid/page?q=1", {.proxy = Text(proxyAddress)}),
             ByteString(std::string("proxied")));
   const auto received = proxy.Received();
   ASSERT_EQ(received.size(), 1u);
@@ -226,11 +226,11 @@ std::chrono::steady_clock::duration Timed(F&& f) {
 
 TEST(WireFault, ServerThatNeverAnswersGivesEmptyWithinTheBound) {
   RawServer raw({.silent = true});
-  CurlInternet net{kTestLimits};
+  CurlHttp http{kTestLimits};
   Text headers = "stale";
   ByteString body(std::string("stale"));
   const auto took = Timed(
-      [&] { body = FetchPage(net, Text(raw.BaseUrl() + "/"), {.responseHeaders = &headers}); });
+      [&] { body = FetchPage(http, Text(raw.BaseUrl() + "/"), {.responseHeaders = &headers}); });
   EXPECT_TRUE(body.IsEmpty());
   EXPECT_TRUE(headers.IsEmpty());
   EXPECT_LT(took, kBound);
@@ -241,9 +241,9 @@ TEST(WireFault, ResetMidBodyKeepsThePartRead) {
   const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 10000\r\n\r\n";
   const std::string body(10000, 'r');
   RawServer raw({.response = head + body, .resetAfter = head.size() + 3000});
-  CurlInternet net{kTestLimits};
+  CurlHttp http{kTestLimits};
   ByteString got;
-  const auto took = Timed([&] { got = FetchPage(net, Text(raw.BaseUrl() + "/")); });
+  const auto took = Timed([&] { got = FetchPage(http, Text(raw.BaseUrl() + "/")); });
   EXPECT_EQ(got, ByteString(body.substr(0, 3000)));
   EXPECT_LT(took, kBound);
 }
@@ -252,18 +252,31 @@ TEST(WireFault, TrickleIsCutOffWithinTheBound) {
   const std::string response =
       "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n" + std::string(100, 't');
   RawServer raw({.response = response, .byteInterval = 1s});
-  CurlInternet net{kTestLimits};
+  CurlHttp http{kTestLimits};
   ByteString got;
-  const auto took = Timed([&] { got = FetchPage(net, Text(raw.BaseUrl() + "/")); });
+  const auto took = Timed([&] { got = FetchPage(http, Text(raw.BaseUrl() + "/")); });
   EXPECT_LT(took, kBound);
   EXPECT_LT(got.Length(), 100);  // cut off, not waited out
 }
 
+TEST(WireFault, EndlessBodyEndsAsAFailureAtTheBodyLimit) {
+  RawServer raw({.response = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n",
+                 .repeat = std::string(64 * 1024, 'x')});
+  CurlHttp http{kTestLimits};  // the default body limit of 16 MB
+  Text headers = "stale";
+  ByteString body(std::string("stale"));
+  const auto took = Timed(
+      [&] { body = FetchPage(http, Text(raw.BaseUrl() + "/"), {.responseHeaders = &headers}); });
+  EXPECT_TRUE(body.IsEmpty());
+  EXPECT_TRUE(headers.IsEmpty());
+  EXPECT_LT(took, 3s);  // the limit ended it, not the 6 s bound of the whole exchange
+}
+
 TEST(WireFault, RefusedConnectionGivesEmptyAtOnce) {
-  CurlInternet net{kTestLimits};
+  CurlHttp http{kTestLimits};
   Text headers = "stale", cookies = "stale";
   const auto took = Timed([&] {
-    EXPECT_TRUE(FetchPage(net, Text("http://127.0.0.1:" + std::to_string(testing::ClosedPort())),
+    EXPECT_TRUE(FetchPage(http, Text("http://127.0.0.1:" + std::to_string(testing::ClosedPort())),
                           {.receivedCookies = &cookies, .responseHeaders = &headers})
                     .IsEmpty());
   });

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -225,6 +226,17 @@ void RawServer::Serve(int connection) {
         std::this_thread::sleep_for(kSlice);
       }
     }
+  }
+  // The client's reading paces the flood; one that stops reading is waited on in slices.
+  const std::string_view repeat(script_.repeat);
+  for (size_t at = 0; !repeat.empty() && !Done();) {
+    pollfd writable{connection, POLLOUT, 0};
+    if (poll(&writable, 1, static_cast<int>(kSlice.count())) <= 0) continue;
+    if (writable.revents & (POLLERR | POLLHUP)) break;
+    const ssize_t n =
+        send(connection, repeat.data() + at, repeat.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n < 0 && errno != EAGAIN) break;
+    if (n > 0) at = (at + static_cast<size_t>(n)) % repeat.size();
   }
   if (script_.resetAfter) {
     linger abort{1, 0};  // closing now sends RST instead of FIN

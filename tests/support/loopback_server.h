@@ -11,6 +11,7 @@
 //   RawServer fault({.silent = true});          // raw sockets, for what a proper server never
 //   RawServer reset({.response = r, .resetAfter = 3000});   // does: no answer, a reset, a
 //   RawServer slow({.response = r, .byteInterval = 1s});    // trickle, exact bytes
+//   RawServer flood({.response = head, .repeat = filler});  // an answer without end
 //   fault.Received()[0]                         // the raw request bytes of connection 1
 #pragma once
 
@@ -81,10 +82,13 @@ class LoopbackServer {
 /// What a RawServer does with each connection, one connection at a time: it reads the
 /// request (up to the end of its headers and any Content-Length body), then answers.
 struct RawScript {
-  std::string response = {};                   // bytes sent back, exactly as given
-  bool silent = false;                         // never answer; hold the connection open
-  std::optional<size_t> resetAfter = {};       // send this many bytes, then reset (RST)
-  std::chrono::milliseconds byteInterval{0};   // > 0: send the response a byte at a time
+  std::string response = {};                  // bytes sent back, exactly as given
+  bool silent = false;                        // never answer; hold the connection open
+  std::optional<size_t> resetAfter = {};      // send this many bytes, then reset (RST)
+  std::chrono::milliseconds byteInterval{0};  // > 0: send the response a byte at a time
+  // Not empty: after the response, sent again and again until the client goes away (or the
+  // lifetime ends), for answers that never end.
+  std::string repeat = {};
   std::chrono::milliseconds lifetime{15'000};  // the server stops by itself after this
 };
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/codepage.h"
-#include "platform/fake/fake_internet.h"
+#include "platform/fake/fake_http.h"
 #include "text/markers.h"
 
 namespace tellavox {
@@ -147,33 +147,32 @@ TEST(DownloadPathTest, Utf8PagesNeedTheExactCut) {
 }
 
 TEST(FetchUpdateAnnouncementTest, GetsTheAddressAndCutsTheBody) {
-  FakeInternet net;
-  net.bodyReads = {std::string(Cp936("【number】v1.1【/number】【paper】n【/paper】").View())};
-  UpdateAnnouncement a = FetchUpdateAnnouncement(net, "http://blog.test/update-info");
+  FakeHttp http;
+  http.responses = {
+      FakeHttp::Answer(std::string(Cp936("【number】v1.1【/number】【paper】n【/paper】").View()))};
+  UpdateAnnouncement a = FetchUpdateAnnouncement(http, "http://blog.test/update-info");
   EXPECT_EQ(a.version, "v1.1");
   EXPECT_EQ(a.notes, "n");
-  ASSERT_EQ(net.connects.size(), 1u);
-  EXPECT_EQ(net.connects[0].host, "blog.test");
-  ASSERT_EQ(net.openRequests.size(), 1u);
-  EXPECT_EQ(net.openRequests[0].verb, "GET");
-  EXPECT_EQ(net.openRequests[0].path, "/update-info");
+  ASSERT_EQ(http.requests.size(), 1u);
+  EXPECT_EQ(http.requests[0].method, "GET");
+  EXPECT_EQ(http.requests[0].url, "http://blog.test:80/update-info");
 }
 
 TEST(FetchUpdateAnnouncementTest, NothingFetchedIsNoAnnouncementNotAnUpdate) {
-  FakeInternet net;
-  net.connectAnswer = 0;
-  UpdateAnnouncement a = FetchUpdateAnnouncement(net, "http://blog.test/update-info");
+  FakeHttp http;
+  http.unscripted = HttpResponse{};
+  UpdateAnnouncement a = FetchUpdateAnnouncement(http, "http://blog.test/update-info");
   EXPECT_EQ(a.version, "");
   EXPECT_EQ(CompareWithProgramVersion(a.version), UpdateOutcome::kNoAnnouncement);
 }
 
 TEST(FetchDownloadAddressTest, UnfetchableDownloadPageGivesTheBaseAlone) {
-  FakeInternet net;
-  net.requestAnswer = 0;
-  EXPECT_EQ(FetchDownloadAddress(net, "http://pan.test/s/abc", "https://share.test/"),
+  FakeHttp http;
+  http.unscripted = HttpResponse{};
+  EXPECT_EQ(FetchDownloadAddress(http, "http://pan.test/s/abc", "https://share.test/"),
             "https://share.test/");
-  ASSERT_EQ(net.connects.size(), 1u);
-  EXPECT_EQ(net.connects[0].host, "pan.test");
+  ASSERT_EQ(http.requests.size(), 1u);
+  EXPECT_EQ(http.requests[0].url, "http://pan.test:80/s/abc");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/codepage.h"
-#include "platform/linux/curl_internet.h"
+#include "platform/linux/curl_http.h"
 #include "tests/support/loopback_server.h"
 #include "update/update.h"
 
@@ -21,7 +21,7 @@ constexpr CurlLimits kTestLimits{
 
 struct UpdateWire : ::testing::Test {
   testing::LoopbackServer server;
-  CurlInternet net{kTestLimits};
+  CurlHttp http{kTestLimits};
 };
 
 TEST_F(UpdateWire, AnnouncedDownloadPageLeadsToTheSharedFile) {
@@ -38,13 +38,13 @@ TEST_F(UpdateWire, AnnouncedDownloadPageLeadsToTheSharedFile) {
                "<iframe src=\"share/f/9?k=1\" frameborder=\"0\"></iframe></html>",
                {}, "text/html; charset=utf-8");
 
-  UpdateAnnouncement a = FetchUpdateAnnouncement(net, Text(server.Url("/update-info")));
+  UpdateAnnouncement a = FetchUpdateAnnouncement(http, Text(server.Url("/update-info")));
   EXPECT_EQ(a.version, "v1.1");
   EXPECT_EQ(a.notes, Utf8ToCp936("1. 更快<br>\r\n2. 更稳"));
   EXPECT_EQ(a.downloadPage, Text(downloadPage));
   EXPECT_EQ(CompareWithProgramVersion(a.version), UpdateOutcome::kUpdateAvailable);
 
-  EXPECT_EQ(FetchDownloadAddress(net, a.downloadPage, "https://share.test/"),
+  EXPECT_EQ(FetchDownloadAddress(http, a.downloadPage, "https://share.test/"),
             "https://share.test/share/f/9?k=1");
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 2u);
@@ -64,7 +64,7 @@ TEST_F(UpdateWire, PagesWithoutAVersionAreNoAnnouncement) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    UpdateAnnouncement a = FetchUpdateAnnouncement(net, Text(row.url));
+    UpdateAnnouncement a = FetchUpdateAnnouncement(http, Text(row.url));
     EXPECT_EQ(a.version, "");
     EXPECT_EQ(CompareWithProgramVersion(a.version), UpdateOutcome::kNoAnnouncement);
   }

@@ -1,0 +1,29 @@
+#include "platform/fake/fake_http.h"
+
+#include <utility>
+
+namespace tellavox {
+
+HttpResponse FakeHttp::Answer(std::string body, long status, std::string headers) {
+  if (headers.empty()) headers = "HTTP/1.1 " + std::to_string(status) + "\r\n\r\n";
+  return {
+      .responded = true, .status = status, .headers = std::move(headers), .body = std::move(body)};
+}
+
+HttpResponse FakeHttp::Exchange(const HttpRequest& request) {
+  if (onExchange) onExchange(request);
+  std::lock_guard lock(mutex_);
+  requests.push_back(request);
+  if (responses.empty()) return unscripted;
+  HttpResponse next = std::move(responses.front());
+  responses.pop_front();
+  return next;
+}
+
+bool FakeHttp::HasNetwork() {
+  std::lock_guard lock(mutex_);
+  ++networkQueries;
+  return network;
+}
+
+}  // namespace tellavox

@@ -1,0 +1,311 @@
+#include "platform/linux/curl_http.h"
+
+#include <curl/curl.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One curl_easy_perform per exchange keeps every wait under curl's own connect, stall and
+// total limits. The body is written once, straight into the response's string (its announced
+// length reserved when it is within the body limit), and moved on from there.
+
+namespace tellavox {
+namespace {
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    if (fold(text[i]) != fold(prefix[i])) return false;
+  }
+  return true;
+}
+
+std::vector<std::string_view> SplitAny(std::string_view text, std::string_view separators) {
+  std::vector<std::string_view> items;
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t end = std::min(text.find_first_of(separators, start), text.size());
+    if (end > start) items.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return items;
+}
+
+// A proxy list names one server for all schemes ("host:port") or one per scheme
+// ("http=host:port https=host:port"), entries separated by spaces or ';'. Nothing when no
+// entry serves the scheme: the exchange then goes direct.
+std::optional<std::string> ProxyFor(std::string_view list, bool secure) {
+  const std::string_view scheme = secure ? "https=" : "http=";
+  std::optional<std::string> any;
+  for (std::string_view entry : SplitAny(list, " ;")) {
+    const size_t eq = entry.find('=');
+    if (eq == std::string_view::npos) {
+      if (!any) any = std::string(entry);
+    } else if (StartsWithNoCase(entry, scheme)) {
+      any = std::string(entry.substr(eq + 1));
+      break;
+    }
+  }
+  if (any && any->find("://") == std::string::npos) any = "http://" + *any;
+  return any;
+}
+
+// A bypass list ("a.example;*.b.example <local>") in curl's no-proxy form. "<local>" (names
+// without a dot) has no curl form; it becomes the loopback names.
+std::string NoProxyFor(std::string_view bypass) {
+  std::string out;
+  for (std::string_view entry : SplitAny(bypass, " ;,")) {
+    std::string item(entry);
+    if (item == "<local>") item = "localhost,127.0.0.1,::1";
+    if (item.starts_with("*.")) item.erase(0, 1);
+    if (!out.empty()) out += ',';
+    out += item;
+  }
+  return out;
+}
+
+// Header text of CR LF separated lines as a curl list. "Name:" with nothing after it would
+// tell curl to drop a header of its own; "Name;" sends the line with an empty value.
+curl_slist* HeaderList(std::string_view text) {
+  curl_slist* list = nullptr;
+  bool hasExpect = false;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string line(text.substr(start, end - start));
+    start = end + 2;
+    if (line.empty()) continue;
+    if (StartsWithNoCase(line, "Expect:")) hasExpect = true;
+    const size_t colon = line.find(':');
+    if (colon != std::string::npos &&
+        line.find_first_not_of(" \t", colon + 1) == std::string::npos) {
+      line.resize(colon);
+      line += ';';
+    }
+    list = curl_slist_append(list, line.c_str());
+  }
+  // curl would add "Expect: 100-continue" to larger bodies and wait for the interim answer.
+  if (!hasExpect) list = curl_slist_append(list, "Expect:");
+  return list;
+}
+
+// What the callbacks of one transfer write into.
+struct Transfer {
+  CURL* easy = nullptr;
+  HttpResponse& response;
+  size_t maxBody;
+  bool endAtHeaders = false;  // a HEAD that carries a body: see Exchange
+  bool endedAtHeaders = false;
+  bool tooLarge = false;
+};
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+  auto& transfer = *static_cast<Transfer*>(user);
+  const size_t length = size * count;
+  std::string& body = transfer.response.body;
+  if (length > transfer.maxBody - body.size()) {
+    transfer.tooLarge = true;
+    return 0;  // ends the transfer
+  }
+  if (body.empty()) {
+    // One allocation for an announced length instead of a chain of regrowths.
+    curl_off_t announced = -1;
+    curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    if (announced > 0 && static_cast<size_t>(announced) <= transfer.maxBody) {
+      body.reserve(static_cast<size_t>(announced));
+    }
+  }
+  body.append(data, length);
+  return length;
+}
+
+// Each response (a redirect, an interim 100) starts anew, so the block is the final one's.
+// Lines end in CR LF whatever the server sent.
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+  auto& transfer = *static_cast<Transfer*>(user);
+  std::string& block = transfer.response.headers;
+  std::string_view line(data, size * count);
+  if (line.starts_with("HTTP/")) block.clear();
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  block.append(line);
+  block.append("\r\n");
+  if (line.empty() && transfer.endAtHeaders) {
+    long status = 0;
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    if (status >= 200) {
+      transfer.endedAtHeaders = true;
+      return 0;  // ends the transfer: a HEAD answer has no body to wait for
+    }
+  }
+  return size * count;
+}
+
+std::once_flag globalInit;
+
+}  // namespace
+
+struct CurlHttp::State {
+  CurlLimits limits;
+  std::string caFile;
+  CURLSH* cookies = nullptr;
+  std::mutex shareLocks[CURL_LOCK_DATA_LAST];
+};
+
+CurlHttp::CurlHttp(CurlLimits limits, std::string caFile) : state_(std::make_unique<State>()) {
+  std::call_once(globalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  state_->limits = limits;
+  state_->caFile = std::move(caFile);
+  state_->cookies = curl_share_init();
+  if (state_->cookies) {
+    curl_share_setopt(state_->cookies, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+    curl_share_setopt(state_->cookies, CURLSHOPT_USERDATA, state_.get());
+    curl_share_setopt(
+        state_->cookies, CURLSHOPT_LOCKFUNC,
+        +[](CURL*, curl_lock_data data, curl_lock_access, void* user) {
+          static_cast<State*>(user)->shareLocks[data].lock();
+        });
+    curl_share_setopt(
+        state_->cookies, CURLSHOPT_UNLOCKFUNC, +[](CURL*, curl_lock_data data, void* user) {
+          static_cast<State*>(user)->shareLocks[data].unlock();
+        });
+  }
+}
+
+CurlHttp::~CurlHttp() {
+  if (state_->cookies) curl_share_cleanup(state_->cookies);
+}
+
+HttpResponse CurlHttp::Exchange(const HttpRequest& request) {
+  HttpResponse response;
+  CURL* easy = curl_easy_init();
+  if (!easy) return response;
+  curl_slist* headers = HeaderList(request.headers);
+  const CurlLimits& limits = state_->limits;
+  Transfer transfer{easy, response, limits.maxBody};
+
+  const bool secure = StartsWithNoCase(request.url, "https://");
+  curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+  if (!request.userAgent.empty()) {
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, request.userAgent.c_str());
+  }
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect.count()));
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.total.count()));
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, limits.stallBytesPerSecond);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.stallTime.count()));
+
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!state_->caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, state_->caFile.c_str());
+
+  if (request.followRedirects) {
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
+                     secure ? "https" : (request.allowRedirectToHttps ? "http,https" : "http"));
+  } else {
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+  }
+
+  if (request.useCookieStore && state_->cookies) {
+    curl_easy_setopt(easy, CURLOPT_SHARE, state_->cookies);
+    curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
+  }
+
+  std::string proxy, bypass;  // alive until the transfer ends
+  switch (request.proxyMode) {
+    case ProxyMode::kDirect:
+      curl_easy_setopt(easy, CURLOPT_PROXY, "");
+      curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
+      break;
+    case ProxyMode::kExplicit:
+      if (std::optional<std::string> chosen = ProxyFor(request.proxy, secure)) {
+        proxy = std::move(*chosen);
+        bypass = NoProxyFor(request.proxyBypass);
+        curl_easy_setopt(easy, CURLOPT_PROXY, proxy.c_str());
+        // An explicit list, even an empty one, so the environment's no_proxy is not used.
+        curl_easy_setopt(easy, CURLOPT_NOPROXY, bypass.c_str());
+      } else {
+        curl_easy_setopt(easy, CURLOPT_PROXY, "");
+        curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
+      }
+      curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+      break;
+    case ProxyMode::kEnvironment:  // curl reads http_proxy, https_proxy and no_proxy itself
+      break;
+  }
+
+  // curl's no-body option makes a HEAD but never sends a request body. A HEAD that carries
+  // one goes out as a custom verb with the body, and the transfer is ended at the end of
+  // the first final header block, since curl would otherwise wait for the announced
+  // length; such a HEAD therefore does not follow redirects.
+  const std::string verb = request.method.empty() ? "GET" : request.method;
+  const bool head = verb == "HEAD";
+  const bool hasBody = !request.body.empty();
+  if (head && !hasBody) curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+  transfer.endAtHeaders = head && hasBody;
+  if (verb == "POST" || hasBody) {
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                     static_cast<curl_off_t>(request.body.size()));
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+  }
+  if (verb != "POST" && !(head && !hasBody) && (verb != "GET" || hasBody)) {
+    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, verb.c_str());
+  }
+  if (transfer.endAtHeaders) curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+  // An announced length past the limit ends the exchange before any of the body arrives. A
+  // HEAD answer announces the length of a body it does not carry, so it is not held to it.
+  if (!head) {
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBody));
+  }
+
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+
+  const CURLcode result = curl_easy_perform(easy);
+  if (result == CURLE_FILESIZE_EXCEEDED) transfer.tooLarge = true;  // announced past the limit
+  long status = 0;
+  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+  curl_easy_cleanup(easy);
+  curl_slist_free_all(headers);
+
+  if (status <= 0 || transfer.tooLarge) return HttpResponse{};  // frees what was held
+  response.responded = true;
+  response.status = status;
+  return response;
+}
+
+bool CurlHttp::HasNetwork() {
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return false;
+  bool connected = false;
+  for (const ifaddrs* entry = list; entry; entry = entry->ifa_next) {
+    if (!entry->ifa_addr || !(entry->ifa_flags & IFF_UP) || (entry->ifa_flags & IFF_LOOPBACK)) {
+      continue;
+    }
+    const int family = entry->ifa_addr->sa_family;
+    if (family == AF_INET || family == AF_INET6) {
+      connected = true;
+      break;
+    }
+  }
+  freeifaddrs(list);
+  return connected;
+}
+
+}  // namespace tellavox
