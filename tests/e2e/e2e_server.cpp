@@ -4,10 +4,11 @@
 //   e2e_server PORT FIXTURE_DIR LOG_FILE [SECONDS]
 //
 // GET /PATH is answered with FIXTURE_DIR/PATH (a path ending in "/" with "index.html"; the
-// dictionary's /search with "search.html"); anything else is a 404. Each request is logged
-// as "<milliseconds since the epoch> <method> <target>". Three words of the dictionary are
-// faults: "hang" is never answered (the connection is dropped after 40 seconds), "slow" is
-// answered only after 25 seconds (logged as "<milliseconds> ANSWERED slow" when it is),
+// dictionary's /search?q=WORD with "search-WORD.html" when there is one for WORD (lower-case
+// letters, digits and '-'), else with "search.html"); anything else is a 404. Each request is
+// logged as "<milliseconds since the epoch> <method> <target>". Three words of the dictionary
+// are faults: "hang" is never answered (the connection is dropped after 40 seconds), "slow"
+// is answered only after 25 seconds (logged as "<milliseconds> ANSWERED slow" when it is),
 // and "endless" gets a body that never ends (it stops after 60 seconds, or when the client
 // goes away). The server stops by itself after SECONDS (default 120); the tests end it
 // sooner with a signal.
@@ -27,6 +28,17 @@ long long NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::system_clock::now().time_since_epoch())
       .count();
+}
+
+// The fixture for a dictionary query: its own page when the word has one, else the default.
+std::string SearchFixture(const std::string& dir, const std::string& word) {
+  bool plain = !word.empty();
+  for (char c : word) {
+    plain = plain && ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-');
+  }
+  const std::string own = "/search-" + word + ".html";
+  if (plain && std::ifstream(dir + own)) return own;
+  return "/search.html";
 }
 
 bool ReadFile(const std::string& path, std::string* out) {
@@ -82,7 +94,7 @@ int main(int argc, char** argv) {
       log << NowMs() << " ANSWERED " << word << std::endl;
     }
     std::string path = req.path;
-    if (path == "/search") path = "/search.html";
+    if (path == "/search") path = SearchFixture(dir, req.get_param_value("q"));
     if (!path.empty() && path.back() == '/') path += "index.html";
     if (path.find("..") != std::string::npos) {
       res.status = 404;

@@ -35,5 +35,28 @@ n=$(grep -c "/search?" "$SERVER_LOG")
 copy_text "a&b"
 wait_for_request "/search?q=a%26b&keyfrom=" 5 >/dev/null || fail "a&b was not sent as one value"
 
+# Waits up to about 5 s for the panes to hold $1 and $2.
+expect_panes() {
+  local p1 p2
+  for ((i = 0; i < 6; i++)); do
+    p1=$(read_pane "$wid" 100 44)
+    p2=$(read_pane "$wid" 300 44)
+    [[ "$p1" == "$1" && "$p2" == "$2" ]] && return 0
+    sleep 0.3
+  done
+  fail "$3: the panes hold $(printf %q "$p1") and $(printf %q "$p2")"
+}
+
+# Character references in a meaning are shown as the characters they stand for.
+copy_text "cool"
+wait_for_request "/search?q=cool&keyfrom=" 5 >/dev/null || fail "no request for cool"
+expect_panes $'\r\n[kuːl]' $'\r\nadj. <非正式> 酷的 & 凉爽的' "references"
+
+# The newer page shape of the word (one minified line) gives the two panes its classic page
+# gave for ice cream above.
+copy_text "hello"
+wait_for_request "/search?q=hello&keyfrom=" 5 >/dev/null || fail "no request for hello"
+expect_panes "$pane1" "$pane2" "newer page shape"
+
 close_with_escape "$wid"
 echo "PASS (request $delay ms after the copy)"

@@ -6,6 +6,7 @@
 
 #include "lookup/lookup.h"
 #include "platform/linux/curl_http.h"
+#include "tests/lookup/lookup_printers.h"
 #include "tests/support/loopback_server.h"
 
 namespace tellavox {
@@ -50,13 +51,41 @@ TEST_F(DictionaryTest, CutsTheServersPage) {
   WordResults r = FetchWordResults(http, SearchUrl(), "hello");
   EXPECT_EQ(r.transcription, "[h\xC9\x99\xCB\x88l\xC9\x99\xCA\x8A]");
   EXPECT_EQ(r.meaning, "int. \xE5\x96\x82");
+  EXPECT_EQ(r.state, LookupState::kFound);
 }
 
-TEST_F(DictionaryTest, AnErrorPageIsCutLikeAnyOther) {
+TEST_F(DictionaryTest, ReadsTheNewerPageShape) {
+  server.Serve("/search", 200,
+               "<div class=\"per-phone\" data-v-1><span class=\"phonetic\" data-v-1>/ "
+               "h\xC9\x99\xCB\x88l\xC9\x99\xCA\x8A /</span></div><ul class=\"basic\" data-v-1>"
+               "<li class=\"word-exp\" data-v-1><span class=\"pos\" data-v-1>int.</span>"
+               "<span class=\"trans\" data-v-1>&lt;\xE5\x96\x82&gt;</span></li></ul>");
+  WordResults r = FetchWordResults(http, SearchUrl(), "hello");
+  EXPECT_EQ(r.transcription, "[h\xC9\x99\xCB\x88l\xC9\x99\xCA\x8A]");
+  EXPECT_EQ(r.meaning, "int. <\xE5\x96\x82>");
+  EXPECT_EQ(r.state, LookupState::kFound);
+}
+
+TEST_F(DictionaryTest, AnErrorStatusIsNoAnswerWhateverItsPage) {
+  // The list item of a 404 page is no meaning of the word.
   server.Serve("/search", 404, "<li>not found</li>");
   WordResults r = FetchWordResults(http, SearchUrl(), "zzz");
   EXPECT_EQ(r.transcription, "");
-  EXPECT_EQ(r.meaning, "not found");
+  EXPECT_EQ(r.meaning, "");
+  EXPECT_EQ(r.state, LookupState::kNoAnswer);
+}
+
+TEST_F(DictionaryTest, APageOfNeitherShapeIsNoAnswer) {
+  server.Serve("/search", 200, "<html><body>Please sign in to the network.</body></html>");
+  EXPECT_EQ(FetchWordResults(http, SearchUrl(), "hello").state, LookupState::kNoAnswer);
+}
+
+TEST_F(DictionaryTest, AResultPageWithoutEitherIsFoundNothing) {
+  server.Serve("/search", 200, "<div class=\"trans-container\"><ul></ul></div>");
+  WordResults r = FetchWordResults(http, SearchUrl(), "qwzx");
+  EXPECT_EQ(r.state, LookupState::kFoundNothing);
+  EXPECT_EQ(r.transcription, "");
+  EXPECT_EQ(r.meaning, "");
 }
 
 TEST(DictionaryUnreachableTest, AClosedPortGivesTwoEmptyResults) {
@@ -65,6 +94,7 @@ TEST(DictionaryUnreachableTest, AClosedPortGivesTwoEmptyResults) {
   WordResults r = FetchWordResults(http, url, "hello");
   EXPECT_EQ(r.transcription, "");
   EXPECT_EQ(r.meaning, "");
+  EXPECT_EQ(r.state, LookupState::kNoAnswer);
 }
 
 }  // namespace

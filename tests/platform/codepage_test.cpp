@@ -1,6 +1,11 @@
 #include "platform/codepage.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace tellavox {
 namespace {
@@ -27,6 +32,17 @@ INSTANTIATE_TEST_SUITE_P(
                                "b",
                                "a?b"},
                     ToCp936Row{"CutOffSequence", "a\xE4\xBD", "a?"},
+                    // A bad sequence is one '?' for its lead and the continuation bytes after
+                    // it; the bytes that follow are characters of their own.
+                    ToCp936Row{"LeadWithoutContinuation",
+                               "\xE4"
+                               "AB\xF0\x9F"
+                               "c",
+                               "?AB?c"},
+                    ToCp936Row{"Overlong", "\xC0\x80|\xE0\x80\x80|\xF0\x80\x80\x80", "??|?|?"},
+                    ToCp936Row{"Surrogate", "\xED\xA0\x80x", "?x"},
+                    ToCp936Row{"AboveUnicode", "\xF4\x90\x80\x80\xF5", "??"},
+                    ToCp936Row{"StrayContinuations", "\x80\xBF", "??"},
                     ToCp936Row{"StopsAtNul", std::string("a\0b", 3), "a"},
                     ToCp936Row{"Empty", "", ""}),
     [](const testing::TestParamInfo<ToCp936Row>& row) { return row.param.name; });
@@ -45,6 +61,130 @@ TEST(Cp936ToUtf8Test, LongTextsSurviveTheRoundTrip) {
   std::string utf8;
   for (int i = 0; i < 5000; ++i) utf8 += "词典 dictionary ";
   EXPECT_EQ(Cp936ToUtf8(Utf8ToCp936(utf8)), utf8);
+}
+
+// glibc's direct converter on one character at a time: what each character converted to
+// before conversion went through code points; nothing when it cannot convert all of it.
+class DirectIconv {
+ public:
+  DirectIconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~DirectIconv() { iconv_close(cd_); }
+  std::optional<std::string> operator()(const std::string& in) {
+    char* src = const_cast<char*>(in.data());
+    size_t srcLeft = in.size();
+    char out[32];
+    char* dst = out;
+    size_t dstLeft = sizeof(out);
+    size_t rc = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    if (rc == static_cast<size_t>(-1) || srcLeft != 0) return std::nullopt;
+    return std::string(out, static_cast<size_t>(dst - out));
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+std::string Utf8Of(char32_t cp) {
+  std::string s;
+  if (cp < 0x80) {
+    s += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    s += static_cast<char>(0xC0 | (cp >> 6));
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    s += static_cast<char>(0xE0 | (cp >> 12));
+    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    s += static_cast<char>(0xF0 | (cp >> 18));
+    s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return s;
+}
+
+// Splits at '\n', which no 936 character contains (second bytes are 0x40 and above).
+std::vector<std::string> Lines(std::string_view s) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at <= s.size();) {
+    size_t end = std::min(s.find('\n', at), s.size());
+    lines.emplace_back(s.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
+
+TEST(Utf8ToCp936Test, EveryCharacterConvertsAsTheDirectConverterDoesIt) {
+  // All of Unicode in one text, one character a line: the same as each alone through glibc's
+  // UTF-8 to 936 converter, '?' where that one fails.
+  std::vector<char32_t> points;
+  std::string all;
+  for (char32_t cp = 1; cp <= 0x10FFFF; ++cp) {
+    if (cp == '\n' || (cp >= 0xD800 && cp <= 0xDFFF)) continue;
+    points.push_back(cp);
+    all += Utf8Of(cp);
+    all += '\n';
+  }
+  const std::vector<std::string> lines = Lines(Utf8ToCp936(all).View());
+  ASSERT_EQ(lines.size(), points.size() + 1);
+  DirectIconv direct("CP936", "UTF-8");
+  int mismatches = 0;
+  for (size_t i = 0; i < points.size() && mismatches < 10; ++i) {
+    const std::string want = direct(Utf8Of(points[i])).value_or("?");
+    if (lines[i] != want) {
+      ++mismatches;
+      ADD_FAILURE() << "U+" << std::hex << static_cast<uint32_t>(points[i]);
+    }
+  }
+}
+
+TEST(Cp936ToUtf8Test, EveryCharacterConvertsAsTheDirectConverterDoesIt) {
+  // Every single byte and every lead byte with every second byte, one a line.
+  std::vector<std::string> items;
+  for (int a = 1; a < 0x100; ++a) {
+    if (a != '\n') items.emplace_back(1, static_cast<char>(a));
+  }
+  for (int a = 0x81; a <= 0xFE; ++a) {
+    for (int b = 0x40; b <= 0xFF; ++b)
+      items.push_back({static_cast<char>(a), static_cast<char>(b)});
+  }
+  std::string all;
+  for (const std::string& item : items) all += item + '\n';
+  const std::vector<std::string> lines = Lines(Cp936ToUtf8(Text(all)));
+  ASSERT_EQ(lines.size(), items.size() + 1);
+  DirectIconv direct("UTF-8", "CP936");
+  int converted = 0, mismatches = 0;
+  for (size_t i = 0; i < items.size() && mismatches < 10; ++i) {
+    const std::optional<std::string> want = direct(items[i]);
+    if (!want) {
+      // Not a 936 character: U+FFFD for its first byte, the second byte on its own.
+      if (lines[i].rfind("\xEF\xBF\xBD", 0) != 0) ADD_FAILURE() << i << ": " << lines[i];
+      continue;
+    }
+    ++converted;
+    if (lines[i] != *want) {
+      ++mismatches;
+      ADD_FAILURE() << "item " << i << " gives " << lines[i] << ", not " << *want;
+    }
+  }
+  EXPECT_GT(converted, 21000);  // GBK holds about 21,900 characters
+}
+
+TEST(Utf8ToCp936Test, LongMixedTextsConvertCharacterByCharacter) {
+  // Far longer than one conversion chunk, with a '?' and a bad byte in every unit.
+  std::string utf8, want;
+  for (int i = 0; i < 20000; ++i) {
+    utf8 +=
+        "\xE8\xAF\x8D"
+        "a\xF0\x9F\x98\x80\xFF\xE4"
+        "b";  // 词a😀, 0xFF, a lone lead, b
+    want +=
+        "\xB4\xCA"
+        "a???b";
+  }
+  EXPECT_EQ(Utf8ToCp936(utf8), Text(want));
 }
 
 }  // namespace
