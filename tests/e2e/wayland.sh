@@ -73,17 +73,33 @@ CONFIG
 }
 
 # weston with its X11 backend in a private Xvfb: a compositor without data-control. Sets
-# WAYLAND_DISPLAY, and DISPLAY stays Xvfb's.
+# WAYLAND_DISPLAY; DISPLAY stays Xvfb's, unless $1 is "xwayland": then weston runs XWayland
+# too, root's X11 clients are let in, and WESTON_X11 is XWayland's display.
 start_weston_on_xvfb() {
   start_xvfb
   make_runtime_dir
   unset WAYLAND_DISPLAY
+  local extra=()
+  [[ "${1:-}" == xwayland ]] && extra=(--xwayland)
   spawn_as_user weston --backend=x11-backend.so --socket=wayland-1 --idle-time=0 \
-    --width=1280 --height=800 >"$WL_RUNTIME/weston.log" 2>&1
+    --width=1280 --height=800 "${extra[@]}" >"$WL_RUNTIME/weston.log" 2>&1
   COMPOSITOR_PID=$!
   trap stop_wayland EXIT
   wait_for_wayland_socket 15 || { cat "$WL_RUNTIME/weston.log" >&2; fail "weston did not start"; }
   export WAYLAND_DISPLAY XDG_RUNTIME_DIR="$WL_RUNTIME"
+  if [[ "${1:-}" == xwayland ]]; then
+    for ((i = 0; i < 100; i++)); do
+      WESTON_X11=$(grep -o "xserver listening on display :[0-9]*" "$WL_RUNTIME/weston.log" |
+        grep -o ":[0-9]*$")
+      [[ -n "$WESTON_X11" ]] && break
+      sleep 0.1
+    done
+    [[ -n "$WESTON_X11" ]] || { cat "$WL_RUNTIME/weston.log" >&2; fail "no XWayland in weston"; }
+    for ((i = 0; i < 100; i++)); do
+      DISPLAY=$WESTON_X11 as_user xhost +si:localuser:root >/dev/null 2>&1 && break
+      sleep 0.1
+    done
+  fi
 }
 
 stop_wayland() {
