@@ -155,8 +155,9 @@ class WaylandClipboard::Session {
     }
   }
   void Drop(Pending& pending) {
-    // A read ends inside its own callback, so it goes once the event loop has it back.
-    if (pending.read) pending.read.release()->deleteLater();
+    // A finished read may be inside its own callback: it goes once the event loop has it
+    // back. One still running goes now, so its callback can never come.
+    if (pending.read && pending.ready) pending.read.release()->deleteLater();
     pending_.erase(std::find_if(pending_.begin(), pending_.end(),
                                 [&](const Pending& p) { return &p == &pending; }));
   }
