@@ -2,66 +2,37 @@
 
 namespace tellavox {
 
-ClipboardWatcher::ClipboardWatcher(MainWindow& window, Clipboard& clipboard, Events& events,
-                                   std::function<void()> lookUp)
-    : window_(window), clipboard_(clipboard), events_(events), lookUp_(std::move(lookUp)) {}
-
-void ClipboardWatcher::Join() {
-  WindowId handle = window_.Handle();
-  nextViewer_ =
-      clipboard_.JoinViewers(handle, [this](uint32_t message, uintptr_t wParam, intptr_t lParam) {
-        window_.Deliver(message, wParam, lParam);
-      });
-  joined_ = true;
-  previousWindowProc_ = window_.ReplaceWindowProc(
-      [this](WindowId w, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-        return ClipboardWindowProc(w, message, wParam, lParam);
-      });
+ClipboardWatcher::ClipboardWatcher(MainWindow& window, Clipboard& clipboard)
+    : window_(window), clipboard_(clipboard) {
+  pause_.setSingleShot(true);
+  pause_.setInterval(kPauseMs);
+  // A coarse timer may fire up to 5 % early or late; the pause is measured from the change.
+  pause_.setTimerType(Qt::PreciseTimer);
+  connect(&pause_, &QTimer::timeout, this, [this] { emit settled(newest_); });
 }
 
-bool ClipboardWatcher::OnMainWindowClosing() {
-  if (joined_) {
-    clipboard_.LeaveViewers(window_.Handle(), nextViewer_);
-    joined_ = false;
-  }
-  return true;
+ClipboardWatcher::~ClipboardWatcher() { Stop(); }
+
+void ClipboardWatcher::Start() {
+  watching_ = true;
+  clipboard_.Watch([this](const ClipboardChange& change) { OnChange(change); });
 }
 
-intptr_t ClipboardWatcher::ClipboardWindowProc(WindowId window, uint32_t message, uintptr_t wParam,
-                                               intptr_t lParam) {
-  if (message == kMsgDrawClipboard) {
-    // Passed on first, so the viewers after us are not kept waiting by the lookup.
-    if (nextViewer_ != 0) clipboard_.SendNotice(nextViewer_, message, wParam, lParam);
-    OnClipboardChanged();
-  } else if (message == kMsgChangeCbChain) {
-    if (static_cast<WindowId>(wParam) == nextViewer_) {
-      nextViewer_ = static_cast<WindowId>(lParam);
-    } else if (nextViewer_ != 0) {
-      clipboard_.SendNotice(nextViewer_, message, wParam, lParam);
-    }
-  }
-  return previousWindowProc_ ? previousWindowProc_(window, message, wParam, lParam) : 0;
+void ClipboardWatcher::Stop() {
+  if (!watching_) return;
+  watching_ = false;
+  clipboard_.StopWatching();
+  pause_.stop();
 }
 
-void ClipboardWatcher::OnClipboardChanged() {
-  window_.标签1().SetCaption(ReadClipboardText());
-  window_.代码编辑框1().Clear();
-  window_.代码编辑框2().Clear();
-  ++changes_;
-  lastChangeTick_ = events_.TickCount();
-  // A change during the pause of another handling does not nest a second pause and lookup:
-  // the waiting handling starts its half second again and looks up the newest text once.
-  if (handling_) return;
-  handling_ = true;
-  uint64_t seen;
-  do {
-    seen = changes_;
-    int32_t waited = static_cast<int32_t>(events_.TickCount() - lastChangeTick_);
-    DispatchingPause(events_, kPauseMs - waited);
-  } while (seen != changes_ && joined_);
-  handling_ = false;
-  // Closed meanwhile: the window is on its way out and takes no more results.
-  if (joined_) lookUp_();
+void ClipboardWatcher::OnChange(const ClipboardChange& change) {
+  // Every change counts, the program's own and empty or repeated texts included.
+  newest_ = change.text;
+  window_.wordLabel().SetCaption(newest_);
+  window_.transcriptionPane().Clear();
+  window_.meaningPane().Clear();
+  pause_.start();  // a change during the pause starts it again
+  emit copied();
 }
 
 }  // namespace tellavox

@@ -1,53 +1,46 @@
-// What makes the program react to a copy: the window joins the clipboard's chain of viewers
-// and its window procedure is put behind ClipboardWindowProc, which shows each copied text
-// in 标签1, empties both panes, waits half a second with the window working, and looks the
-// text up.
+// What makes the program react to a copy. Each change of the clipboard shows its text in the
+// word label and empties both result panes at once; half a second after the newest change,
+// with the window working meanwhile, that change's text is handed on to be looked up, once:
+// a burst of copies gives one lookup, of its last text.
 #pragma once
 
-#include <cstdint>
-#include <functional>
+#include <QObject>
+#include <QTimer>
 
-#include "app/dispatching_pause.h"
 #include "app/main_window.h"
-#include "platform/viewer_chain.h"
-#include "platform/events.h"
+#include "platform/clipboard.h"
+#include "text/text.h"
 
 namespace tellavox {
 
-class ClipboardWatcher {
+class ClipboardWatcher : public QObject {
+  Q_OBJECT
+
  public:
-  static constexpr int32_t kPauseMs = 500;
+  static constexpr int kPauseMs = 500;
 
-  /// `lookUp` reads 标签1 and fills the panes.
-  ClipboardWatcher(MainWindow& window, Clipboard& clipboard, Events& events,
-                   std::function<void()> lookUp);
+  ClipboardWatcher(MainWindow& window, Clipboard& clipboard);
+  ~ClipboardWatcher() override;
 
-  /// Joins the chain of viewers, then puts ClipboardWindowProc in front of the window's
-  /// procedure, so the notice a joining viewer may get reaches the old procedure.
-  void Join();
-  /// Leaves the chain; the window may close (true).
-  bool OnMainWindowClosing();
+  /// From now on every change is shown and handed on; what was on the clipboard before is not.
+  void Start();
+  /// No change is shown or handed on any more, a pending one included. Safe to repeat.
+  void Stop();
 
-  intptr_t ClipboardWindowProc(WindowId window, uint32_t message, uintptr_t wParam,
-                               intptr_t lParam);
-
-  WindowId NextClipboardViewer() const { return nextViewer_; }
+ signals:
+  /// A change has been shown; whatever was looked up before it is out of date.
+  void copied();
+  /// kPauseMs after the newest change, with its text (code page 936).
+  void settled(const Text& word);
 
  private:
-  void OnClipboardChanged();
-  /// The clipboard's text in code page 936.
-  Text ReadClipboardText() { return clipboard_.ReadText(); }
+  void OnChange(const ClipboardChange& change);
 
   MainWindow& window_;
   Clipboard& clipboard_;
-  Events& events_;
-  std::function<void()> lookUp_;
-  MainWindow::WindowProc previousWindowProc_;
-  WindowId nextViewer_ = 0;
-  bool joined_ = false;
-  bool handling_ = false;  // a change handling is waiting out its pause
-  uint64_t changes_ = 0;   // every change seen, to spot one that supersedes the pending
-  uint32_t lastChangeTick_ = 0;
+  QTimer pause_;
+  Text newest_;
+  bool watching_ = false;
 };
 
 }  // namespace tellavox

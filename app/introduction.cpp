@@ -21,29 +21,10 @@ const Text& IntroductionTitle() {
   return title;
 }
 
-int AnswerNumber(int answer) {
-  switch (answer) {
-    case kIdCancel:
-      return 1;
-    case kIdAbort:
-      return 2;
-    case kIdRetry:
-      return 3;
-    case kIdIgnore:
-      return 4;
-    case kIdYes:
-      return 5;
-    case kIdNo:
-      return 6;
-    default:
-      return 0;  // OK, and a box that never appeared
-  }
-}
-
 void ShowIntroduction(MainWindow& window, Dialogs& dialogs) {
   window.SetAlwaysOnTop(false);
-  int answer = dialogs.MessageBox(0, IntroductionText(), IntroductionTitle(), kMbOk | kMbTaskModal);
-  if (AnswerNumber(answer) == 0) window.SetAlwaysOnTop(true);
+  dialogs.ShowMessage(IntroductionTitle(), IntroductionText());
+  window.SetAlwaysOnTop(true);
 }
 
 }  // namespace tellavox

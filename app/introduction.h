@@ -1,4 +1,5 @@
-// The introduction box, and the start that refuses to run offline.
+// The introduction: how to use the program, shown from the menu and when it cannot run
+// offline.
 #pragma once
 
 #include "app/main_window.h"
@@ -10,12 +11,8 @@ namespace tellavox {
 const Text& IntroductionText();
 const Text& IntroductionTitle();
 
-/// The number a message box answer stands for: OK 0, Cancel 1, Abort 2, Retry 3, Ignore 4,
-/// Yes 5, No 6; anything else (0: the box never appeared) 0.
-int AnswerNumber(int answer);
-
-/// Shows the introduction (OK only, task-modal, no icon) with the window out of the topmost
-/// band meanwhile; the window goes back on top when the answer's number is 0.
+/// Shows the introduction with the window out of the always-on-top band meanwhile, so the
+/// message is not hidden behind it; back on top once it is dismissed.
 void ShowIntroduction(MainWindow& window, Dialogs& dialogs);
 
 }  // namespace tellavox

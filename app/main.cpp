@@ -1,3 +1,3 @@
-#include "app/startup.h"
+#include "app/application.h"
 
 int main(int /*argc*/, char** argv) { return tellavox::RunTellavox(argv[0]); }

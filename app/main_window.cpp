@@ -53,8 +53,9 @@ MainWindow::MainWindow()
   setCentralWidget(client);
   BuildControls(client);
   ApplySize();
+  // Centred on the whole screen, by the outer size.
   QRect screen = QGuiApplication::primaryScreen()->geometry();
-  move((screen.width() - kDesignedWidth) / 2, (screen.height() - kInitialHeight) / 2);
+  move((screen.width() - kOuterWidth) / 2, (screen.height() - kInitialHeight) / 2);
   qApp->installEventFilter(new EscapeCloses(this));
 }
 
@@ -72,44 +73,52 @@ void MainWindow::BuildMenus() {
 }
 
 void MainWindow::BuildControls(QWidget* client) {
-  // Created in the description's order, which is also the Tab order of the tab stops.
-  pictureBox1_ = new QWidget(client);
-  Place(pictureBox1_, "图片框1", 73, 65, 256, 236);
-  pictureBox1_->setAutoFillBackground(true);
-  pictureBox1_->setFocusPolicy(Qt::NoFocus);
+  // Created in this order, which is also the Tab order of those that take the focus.
+  cover_ = new QWidget(client);
+  Place(cover_, "图片框1", 73, 65, 256, 236);
+  cover_->setAutoFillBackground(true);
+  cover_->setFocusPolicy(Qt::NoFocus);
 
-  browser1_ = new QWidget(client);
-  Place(browser1_, "超文本浏览框1", 8, 256, 376, 40);
-  browser1_->setFocusPolicy(Qt::StrongFocus);
+  updateView_ = new QWidget(client);
+  Place(updateView_, "超文本浏览框1", 8, 256, 376, 40);
+  updateView_->setFocusPolicy(Qt::StrongFocus);
 
-  editBox1_ = new QLineEdit(client);
-  Place(editBox1_, "编辑框1", 8, 88, 376, 164);
-  editBox1_->setAlignment(Qt::AlignCenter);
-  QPalette editColours = editBox1_->palette();
+  releaseNotes_ = new QLineEdit(client);
+  Place(releaseNotes_, "编辑框1", 8, 88, 376, 164);
+  releaseNotes_->setAlignment(Qt::AlignCenter);
+  QPalette editColours = releaseNotes_->palette();
   editColours.setColor(QPalette::Base, Qt::white);
   editColours.setColor(QPalette::Text, Qt::black);
-  editBox1_->setPalette(editColours);
+  releaseNotes_->setPalette(editColours);
 
-  label2_ = new TextLabel(client);
-  Place(label2_, "标签2", 160, 64, 80, 24);
+  updateCaption_ = new TextLabel(client);
+  Place(updateCaption_, "标签2", 160, 64, 80, 24);
 
-  pane2_ = new ResultPane(client);
-  Place(pane2_, "代码编辑框2", 201, 24, 192, 40);
+  meaningPane_ = new ResultPane(client);
+  Place(meaningPane_, "代码编辑框2", 201, 24, 192, 40);
 
-  label1_ = new TextLabel(client);
-  Place(label1_, "标签1", 8, 0, 384, 24);
+  wordLabel_ = new TextLabel(client);
+  Place(wordLabel_, "标签1", 8, 0, 384, 24);
 
-  pane1_ = new ResultPane(client);
-  Place(pane1_, "代码编辑框1", 0, 24, 200, 40);
+  transcriptionPane_ = new ResultPane(client);
+  Place(transcriptionPane_, "代码编辑框1", 0, 24, 200, 40);
 
-  // The earlier a control stands in the description, the higher it is drawn, so the picture
-  // box covers the update area until it is hidden.
-  QWidget* stacking[] = {pictureBox1_, browser1_, editBox1_, label2_, pane2_, label1_, pane1_};
+  // The earlier a control is created, the higher it is drawn: the cover hides the notes and
+  // the web view's place until the update area opens.
+  QWidget* stacking[] = {cover_,       updateView_, releaseNotes_,     updateCaption_,
+                         meaningPane_, wordLabel_,  transcriptionPane_};
   for (auto it = std::rbegin(stacking); it != std::rend(stacking); ++it) (*it)->raise();
 }
 
-void MainWindow::SetEditBoxText(const Text& text) {
-  editBox1_->setText(QString::fromStdString(Cp936ToUtf8(text)));
+void MainWindow::OpenUpdateArea(const Text& caption, const Text& notes) {
+  updateCaption_->SetCaption(caption);
+  SetReleaseNotes(notes);
+  cover_->hide();
+  SetHeight(kUpdateAreaHeight);
+}
+
+void MainWindow::SetReleaseNotes(const Text& notes) {
+  releaseNotes_->setText(QString::fromStdString(Cp936ToUtf8(notes)));
 }
 
 void MainWindow::SetHeight(int outerHeight) {
@@ -121,7 +130,7 @@ void MainWindow::ApplySize() {
   if (isMaximized()) return;  // the size comes back on restore
   int clientHeight = std::max(0, outerHeight_ - kFrameHeight);
   // Fixed size: the user cannot drag the edge, and only the client area's height changes.
-  setFixedSize(kDesignedWidth - kFrameWidth, menuBar()->sizeHint().height() + clientHeight);
+  setFixedSize(kOuterWidth - kFrameWidth, menuBar()->sizeHint().height() + clientHeight);
 }
 
 void MainWindow::changeEvent(QEvent* event) {
@@ -140,11 +149,6 @@ void MainWindow::changeEvent(QEvent* event) {
   });
 }
 
-void MainWindow::SetBrowserAddress(const Text& address) {
-  browserAddress_ = address;
-  if (browserNavigator_) browserNavigator_(address);
-}
-
 void MainWindow::SetAlwaysOnTop(bool on) {
   Qt::WindowFlags flags = windowFlags();
   flags.setFlag(Qt::WindowStaysOnTopHint, on);
@@ -156,24 +160,9 @@ void MainWindow::SetAlwaysOnTop(bool on) {
 
 bool MainWindow::IsAlwaysOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
 
-MainWindow::WindowProc MainWindow::ReplaceWindowProc(WindowProc proc) {
-  WindowProc previous = std::move(windowProc_);
-  windowProc_ = std::move(proc);
-  return previous;
-}
-
-intptr_t MainWindow::Deliver(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  if (!windowProc_) return 0;
-  WindowProc proc = windowProc_;  // a handler may replace it while it runs
-  return proc(Handle(), message, wParam, lParam);
-}
-
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (AskCanClose()) {
-    event->accept();
-  } else {
-    event->ignore();
-  }
+  emit closing();
+  event->accept();
 }
 
 }  // namespace tellavox

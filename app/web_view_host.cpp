@@ -10,7 +10,9 @@ namespace tellavox {
 WebViewHost::WebViewHost(QWidget& area, QString helperPath)
     : area_(area), helperPath_(std::move(helperPath)) {}
 
-WebViewHost::~WebViewHost() {
+WebViewHost::~WebViewHost() { Quit(); }
+
+void WebViewHost::Quit() {
   if (helper_ == nullptr) return;
   helper_->disconnect(this);
   if (helper_->state() != QProcess::NotRunning) {
@@ -22,6 +24,8 @@ WebViewHost::~WebViewHost() {
     }
   }
   delete helper_;
+  helper_ = nullptr;
+  delete container_.data();
 }
 
 QString WebViewHost::DefaultHelperPath() {

@@ -9,19 +9,23 @@
 #include <QString>
 #include <QWidget>
 
+#include "app/web_view.h"
 #include "text/text.h"
 
 namespace tellavox {
 
-class WebViewHost : public QObject {
+class WebViewHost : public QObject, public WebView {
  public:
   /// area: the widget the view fills; helperPath: the helper executable.
   WebViewHost(QWidget& area, QString helperPath);
-  /// Ends the helper: end of input, a short wait, then a kill.
+  /// Quit().
   ~WebViewHost() override;
 
   /// Makes the view navigate to address, starting the helper first when none runs.
-  void Navigate(const Text& address);
+  void Navigate(const Text& address) override;
+  /// Ends the helper, if one runs: end of input, a short wait, then a kill. The next address
+  /// starts a new one.
+  void Quit();
 
   /// The helper's process id, 0 when none runs.
   qint64 HelperPid() const;

@@ -1,5 +1,6 @@
-// The process itself: its executable, a new instance of it, and ending it at once. An
-// interface so tests can see an exit without the test process ending.
+// The running process: its own executable, starting a new instance of it, and ending it at
+// once. An interface so tests can see a restart or an exit without the test process ending;
+// the real one is platform/linux/posix_process.h.
 #pragma once
 
 #include <string>
@@ -12,9 +13,9 @@ class Process {
 
   /// The full path of the running executable.
   virtual std::string ExecutablePath() = 0;
-  /// Starts the executable at `path` as a new, independent process and waits until it is
-  /// ready for input (its window is on screen), at most `readyWaitMs`; false when it could
-  /// not be started.
+  /// Starts the executable at `path` with no arguments as a new, independent process and
+  /// waits until its window is on screen, at most `readyWaitMs`; false when it could not be
+  /// started.
   virtual bool StartInstance(const std::string& path, int readyWaitMs) = 0;
   /// Ends the process with `code` at once: no window is closed and no handler runs. The
   /// real one does not return.

@@ -2,30 +2,39 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 
 #include "platform/codepage.h"
 
 namespace tellavox {
 
-QtClipboard::~QtClipboard() { QObject::disconnect(changed_); }
+const char QtClipboard::kOwnFormat[] = "application/x-tellavox-own";
 
-WindowId QtClipboard::JoinViewers(WindowId /*self*/, NoticeSink sink) {
-  QObject::disconnect(changed_);
-  changed_ = QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged,
-                              [sink = std::move(sink)] { sink(kMsgDrawClipboard, 0, 0); });
-  return 0;
+QtClipboard::~QtClipboard() { StopWatching(); }
+
+void QtClipboard::Watch(std::function<void(const ClipboardChange&)> changed) {
+  StopWatching();
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  connection_ = QObject::connect(clipboard, &QClipboard::dataChanged, [clipboard, changed] {
+    ClipboardChange change;
+    // Only content this process holds can be its own; asking another owner for its formats
+    // would cost a round trip on every copy.
+    if (clipboard->ownsClipboard()) {
+      const QMimeData* data = clipboard->mimeData(QClipboard::Clipboard);
+      change.own = data != nullptr && data->hasFormat(QLatin1String(kOwnFormat));
+    }
+    change.text = Utf8ToCp936(clipboard->text(QClipboard::Clipboard).toStdString());
+    changed(change);
+  });
 }
 
-void QtClipboard::LeaveViewers(WindowId /*self*/, WindowId /*next*/) {
-  QObject::disconnect(changed_);
-}
+void QtClipboard::StopWatching() { QObject::disconnect(connection_); }
 
-void QtClipboard::SendNotice(WindowId, uint32_t, uintptr_t, intptr_t) {
-  // Nobody follows us in a chain on X11 (JoinViewers returned none), so there is no one to tell.
-}
-
-Text QtClipboard::ReadText() {
-  return Utf8ToCp936(QGuiApplication::clipboard()->text(QClipboard::Clipboard).toStdString());
+void QtClipboard::SetText(const Text& text) {
+  auto* data = new QMimeData;
+  data->setText(QString::fromStdString(Cp936ToUtf8(text)));
+  data->setData(QLatin1String(kOwnFormat), QByteArray("1"));
+  QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);  // takes ownership
 }
 
 }  // namespace tellavox

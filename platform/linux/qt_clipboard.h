@@ -1,10 +1,12 @@
-// The clipboard on Qt. X11 has no chain of viewers: every client is told of a change
-// itself, so joining finds no next viewer and notices are never passed on.
+// The clipboard through QClipboard (on X11: the CLIPBOARD selection). Qt reports every change
+// of the selection's owner, and reads the text from the owner on the GUI thread when asked.
+// The program's own content carries a private format beside its text, so a later change can
+// tell it apart from a copy made by anyone else, one of the program's own panes included.
 #pragma once
 
 #include <QMetaObject>
 
-#include "platform/viewer_chain.h"
+#include "platform/clipboard.h"
 
 namespace tellavox {
 
@@ -12,14 +14,18 @@ class QtClipboard : public Clipboard {
  public:
   QtClipboard() = default;
   ~QtClipboard() override;
+  QtClipboard(const QtClipboard&) = delete;
+  QtClipboard& operator=(const QtClipboard&) = delete;
 
-  WindowId JoinViewers(WindowId self, NoticeSink sink) override;
-  void LeaveViewers(WindowId self, WindowId next) override;
-  void SendNotice(WindowId viewer, uint32_t message, uintptr_t wParam, intptr_t lParam) override;
-  Text ReadText() override;
+  void Watch(std::function<void(const ClipboardChange&)> changed) override;
+  void StopWatching() override;
+  void SetText(const Text& text) override;
+
+  /// The format that marks content put there by SetText.
+  static const char kOwnFormat[];
 
  private:
-  QMetaObject::Connection changed_;
+  QMetaObject::Connection connection_;
 };
 
 }  // namespace tellavox

@@ -1,4 +1,4 @@
-// Message boxes on Qt Widgets.
+// Messages on Qt Widgets: a QMessageBox that every window of the program waits for.
 #pragma once
 
 #include "platform/dialogs.h"
@@ -7,7 +7,7 @@ namespace tellavox {
 
 class QtDialogs : public Dialogs {
  public:
-  int MessageBox(WindowId owner, const Text& text, const Text& title, uint32_t style) override;
+  void ShowMessage(const Text& title, const Text& text) override;
 };
 
 }  // namespace tellavox

@@ -1,154 +1,120 @@
 #include "app/clipboard_watcher.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
-#include "platform/fake/fake_shell.h"
+#include "platform/fake/fake_clipboard.h"
+#include "tests/app/test_web.h"
 
 namespace tellavox {
 namespace {
 
-class ClipboardWatcherTest : public testing::Test {
+class ClipboardWatcherTest : public ::testing::Test {
  protected:
-  ClipboardWatcherTest()
-      : watcher(window, clipboard, events, [this] {
-          // What the lookup sees when it starts.
-          lookups.push_back(window.标签1().Caption());
-          panesAtLookup.push_back(window.代码编辑框1().Bytes() + "|" +
-                                  window.代码编辑框2().Bytes());
-        }) {}
+  ClipboardWatcherTest() {
+    QObject::connect(&watcher, &ClipboardWatcher::copied, [this] { ++copies; });
+    QObject::connect(&watcher, &ClipboardWatcher::settled, [this](const Text& word) {
+      settled.push_back(word);
+      settledAt.push_back(clock.elapsed());
+      panesAtSettle.push_back(window.transcriptionPane().Bytes() + "|" +
+                              window.meaningPane().Bytes());
+    });
+    clock.start();
+  }
+
+  void FillPanes() {
+    window.transcriptionPane().InsertAtCaret("old 1");
+    window.meaningPane().InsertAtCaret("old 2");
+  }
 
   MainWindow window;
   FakeClipboard clipboard;
-  FakeEvents events;
-  std::vector<Text> lookups;
-  std::vector<std::string> panesAtLookup;
-  ClipboardWatcher watcher;
+  ClipboardWatcher watcher{window, clipboard};
+  QElapsedTimer clock;
+  int copies = 0;
+  std::vector<Text> settled;
+  std::vector<qint64> settledAt;
+  std::vector<std::string> panesAtSettle;
 };
 
-TEST_F(ClipboardWatcherTest, JoinsTheChainBeforeTakingOverTheWindowProcedure) {
-  clipboard.noticeOnJoin = true;  // the notice a joining viewer gets reaches the old procedure
-  clipboard.text = "before start";
-  watcher.Join();
-  EXPECT_EQ(clipboard.joined, std::vector<WindowId>{window.Handle()});
-  EXPECT_TRUE(lookups.empty());
-  EXPECT_EQ(window.标签1().Caption(), "");
-}
-
-TEST_F(ClipboardWatcherTest, ACopyShowsTheWordClearsThePanesPausesAndLooksUp) {
-  clipboard.nextViewer = 77;
-  watcher.Join();
-  window.代码编辑框1().InsertAtCaret("old");
-  window.代码编辑框2().InsertAtCaret("old");
+TEST_F(ClipboardWatcherTest, ACopyShowsTheWordAndEmptiesThePanesAtOnceThenSettlesOnce) {
+  watcher.Start();
+  FillPanes();
+  const qint64 copiedAt = clock.elapsed();
   clipboard.Copy("hello");
-  EXPECT_EQ(window.标签1().Caption(), "hello");
-  ASSERT_EQ(lookups, std::vector<Text>{"hello"});
-  EXPECT_EQ(panesAtLookup[0], "|");
-  EXPECT_EQ(events.waits.size(), 1u) << "one wait for the half second";
-  EXPECT_EQ(events.waits[0], 500u);
-  EXPECT_EQ(clipboard.sent, (std::vector<FakeClipboard::Notice>{{77, kMsgDrawClipboard, 0, 0}}));
+  // Before any event runs.
+  EXPECT_EQ(window.wordLabel().Caption(), "hello");
+  EXPECT_EQ(window.transcriptionPane().Bytes(), "");
+  EXPECT_EQ(window.meaningPane().Bytes(), "");
+  EXPECT_EQ(copies, 1);
+  EXPECT_TRUE(settled.empty());
+
+  ASSERT_TRUE(RunEventsUntil([&] { return !settled.empty(); }));
+  EXPECT_EQ(settled, std::vector<Text>{"hello"});
+  EXPECT_GE(settledAt[0] - copiedAt, ClipboardWatcher::kPauseMs);
+  EXPECT_EQ(panesAtSettle[0], "|");
+  RunEventsFor(700);
+  EXPECT_EQ(settled.size(), 1u) << "one lookup per change";
 }
 
-TEST_F(ClipboardWatcherTest, NoFilterEmptyAndRepeatedTextsAreLookedUp) {
-  watcher.Join();
-  clipboard.Copy(Text());
-  clipboard.Copy("same");
-  clipboard.Copy("same");
-  EXPECT_EQ(lookups, (std::vector<Text>{"", "same", "same"}));
-  EXPECT_TRUE(clipboard.sent.empty()) << "no next viewer, nobody to tell";
+TEST_F(ClipboardWatcherTest, ABurstSettlesOnceOnItsNewestTextHalfASecondAfterIt) {
+  watcher.Start();
+  for (int i = 1; i <= 1000; ++i) clipboard.Copy(Text(std::to_string(i)));
+  EXPECT_EQ(window.wordLabel().Caption(), "1000");
+  EXPECT_EQ(copies, 1000);
+  // One more change in the middle of the pause starts it again.
+  RunEventsFor(250);
+  EXPECT_TRUE(settled.empty());
+  const qint64 lastCopy = clock.elapsed();
+  clipboard.Copy("newest");
+  ASSERT_TRUE(RunEventsUntil([&] { return !settled.empty(); }));
+  EXPECT_GE(settledAt[0] - lastCopy, ClipboardWatcher::kPauseMs);
+  RunEventsFor(700);
+  EXPECT_EQ(settled, std::vector<Text>{"newest"});
 }
 
-TEST_F(ClipboardWatcherTest, ChainChangesAreTrackedOrPassedOn) {
-  clipboard.nextViewer = 77;
-  watcher.Join();
-  clipboard.Deliver(kMsgChangeCbChain, 55, 66);  // another viewer leaves: told onwards
-  EXPECT_EQ(clipboard.sent, (std::vector<FakeClipboard::Notice>{{77, kMsgChangeCbChain, 55, 66}}));
-  clipboard.Deliver(kMsgChangeCbChain, 77, 88);  // our next viewer leaves: 88 follows us now
-  EXPECT_EQ(watcher.NextClipboardViewer(), 88u);
-  EXPECT_EQ(clipboard.sent.size(), 1u);
-  clipboard.Deliver(kMsgChangeCbChain, 88, 0);  // the last one leaves
-  EXPECT_EQ(watcher.NextClipboardViewer(), 0u);
-  clipboard.Deliver(kMsgChangeCbChain, 12, 13);  // nobody after us to tell
-  EXPECT_EQ(clipboard.sent.size(), 1u);
-  clipboard.Copy("x");
-  EXPECT_EQ(clipboard.sent.size(), 1u);
-}
-
-TEST_F(ClipboardWatcherTest, ClosingLeavesTheChainWithTheNextViewer) {
-  clipboard.nextViewer = 77;
-  watcher.Join();
-  clipboard.Deliver(kMsgChangeCbChain, 77, 99);
-  EXPECT_TRUE(watcher.OnMainWindowClosing());
-  EXPECT_EQ(clipboard.left, (std::vector<std::pair<WindowId, WindowId>>{{window.Handle(), 99}}));
-  clipboard.Copy("after close");
-  EXPECT_TRUE(lookups.empty());
-}
-
-TEST_F(ClipboardWatcherTest, ACopyDuringThePauseIsLookedUpOnceAndTheOlderOneNever) {
-  watcher.Join();
-  events.stepPerRead = 1;
-  events.Post([this] { clipboard.Copy("second"); });
-  clipboard.Copy("first");
-  EXPECT_EQ(window.标签1().Caption(), "second");
-  EXPECT_EQ(lookups, std::vector<Text>{"second"});
-}
-
-TEST_F(ClipboardWatcherTest, ABurstOfCopiesNestsNothingAndEndsWithOneLookup) {
-  watcher.Join();
-  events.stepPerRead = 1;
-  int depth = 0, deepest = 0;
-  window.ReplaceWindowProc([&, inner = window.ReplaceWindowProc(nullptr)](
-                               WindowId w, uint32_t m, uintptr_t wp, intptr_t lp) {
-    deepest = std::max(deepest, ++depth);
-    intptr_t r = inner(w, m, wp, lp);
-    --depth;
-    return r;
-  });
-  for (int i = 1; i <= 1000; ++i) {
-    events.Post([this, i] { clipboard.Copy(Text(std::to_string(i))); });
+TEST_F(ClipboardWatcherTest, EveryTextCountsEmptyRepeatedAndOwnAlike) {
+  watcher.Start();
+  const std::vector<Text> texts = {Text(), "same", "same", "mine"};
+  for (size_t i = 0; i < texts.size(); ++i) {
+    SCOPED_TRACE(i);
+    FillPanes();
+    if (i == 3) {
+      clipboard.SetText(texts[i]);
+    } else {
+      clipboard.Copy(texts[i]);
+    }
+    EXPECT_EQ(window.wordLabel().Caption(), texts[i]);
+    EXPECT_EQ(window.transcriptionPane().Bytes(), "");
+    ASSERT_TRUE(RunEventsUntil([&] { return settled.size() == i + 1; }));
   }
-  clipboard.Copy("0");
-  EXPECT_EQ(lookups, std::vector<Text>{"1000"});
-  EXPECT_LE(deepest, 2);
+  EXPECT_EQ(settled, texts);
 }
 
-TEST_F(ClipboardWatcherTest, ClosedDuringThePauseTheLookupNeverRuns) {
-  watcher.Join();
-  events.Post([this] { watcher.OnMainWindowClosing(); });
+TEST_F(ClipboardWatcherTest, NothingIsShownBeforeStartOrAfterStop) {
+  window.wordLabel().SetCaption("before");
+  clipboard.Copy("not watched yet");
+  EXPECT_EQ(window.wordLabel().Caption(), "before");
+  watcher.Start();
+  EXPECT_EQ(clipboard.watches, 1);
+  watcher.Stop();
+  EXPECT_EQ(clipboard.stops, 1);
+  clipboard.Copy("after stop");
+  EXPECT_EQ(window.wordLabel().Caption(), "before");
+  watcher.Stop();
+  EXPECT_EQ(clipboard.stops, 1) << "stopping twice leaves once";
+  EXPECT_EQ(copies, 0);
+}
+
+TEST_F(ClipboardWatcherTest, StoppedDuringThePauseTheWordIsNeverHandedOn) {
+  watcher.Start();
   clipboard.Copy("word");
-  EXPECT_TRUE(lookups.empty());
-  EXPECT_EQ(clipboard.left.size(), 1u);
-}
-
-TEST(DispatchingPauseTest, RunsPendingEventsAndWaitsForTheDeadline) {
-  FakeEvents events;
-  events.now = 1000;
-  int ran = 0;
-  for (int i = 0; i < 3; ++i) events.Post([&] { ++ran; });
-  DispatchingPause(events, 500);
-  EXPECT_EQ(ran, 3);
-  EXPECT_EQ(events.waits, std::vector<uint32_t>{1500});
-  EXPECT_GT(events.now, 1500u);
-}
-
-TEST(DispatchingPauseTest, NothingForNoTime) {
-  FakeEvents events;
-  events.Post([] {});
-  DispatchingPause(events, 0);
-  DispatchingPause(events, -5);
-  EXPECT_EQ(events.dispatches, 0);
-}
-
-TEST(DispatchingPauseTest, DeadlineArithmeticWrapsIn32Bits) {
-  FakeEvents events;
-  events.now = 0xFFFFFD00u;  // the deadline 0xFFFFFEF4 is still ahead
-  DispatchingPause(events, 500);
-  EXPECT_EQ(events.waits, std::vector<uint32_t>{0xFFFFFEF4u});
-  events.waits.clear();
-  events.dispatches = 0;
-  events.now = 0xFFFFFF00u;  // the deadline wraps to 0xF4, which the tick count already exceeds
-  DispatchingPause(events, 500);
-  EXPECT_TRUE(events.waits.empty());
-  EXPECT_EQ(events.dispatches, 2);
+  RunEventsFor(100);
+  watcher.Stop();
+  RunEventsFor(700);
+  EXPECT_TRUE(settled.empty());
+  EXPECT_EQ(window.wordLabel().Caption(), "word");
 }
 
 }  // namespace

@@ -13,41 +13,42 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
-class MainWindowTest : public testing::Test {
+class MainWindowTest : public ::testing::Test {
  protected:
   MainWindowTest() {
-    window.SetClosingHandler([this] {
-      ++closingAsked;
-      return true;
-    });
+    QObject::connect(&window, &MainWindow::closing, [this] { ++closings; });
   }
   QWidget* Control(const char* name) { return window.findChild<QWidget*>(QString::fromUtf8(name)); }
   MainWindow window;
-  int closingAsked = 0;
+  int closings = 0;
 };
 
 struct ControlRow {
+  QWidget* role;
   const char* name;
   const char* kind;  // the Qt class the control is built on
   QRect geometry;
   bool tabStop;
 };
 
-TEST_F(MainWindowTest, ControlsStandWhereTheyAreDesigned) {
+TEST_F(MainWindowTest, ControlsStandWhereTheyBelong) {
   const ControlRow rows[] = {
-      {"图片框1", "QWidget", {73, 65, 256, 236}, false},
-      {"超文本浏览框1", "QWidget", {8, 256, 376, 40}, true},
-      {"编辑框1", "QLineEdit", {8, 88, 376, 164}, true},
-      {"标签2", "QLabel", {160, 64, 80, 24}, false},
-      {"代码编辑框2", "QsciScintilla", {201, 24, 192, 40}, true},
-      {"标签1", "QLabel", {8, 0, 384, 24}, false},
-      {"代码编辑框1", "QsciScintilla", {0, 24, 200, 40}, true},
+      // clang-format off
+      {&window.cover(),             "图片框1",      "QWidget",       {73, 65, 256, 236}, false},
+      {&window.updateView(),        "超文本浏览框1", "QWidget",       {8, 256, 376, 40},  true},
+      {&window.releaseNotes(),      "编辑框1",      "QLineEdit",     {8, 88, 376, 164},  true},
+      {&window.updateCaption(),     "标签2",        "QLabel",        {160, 64, 80, 24},  false},
+      {&window.meaningPane(),       "代码编辑框2",   "QsciScintilla", {201, 24, 192, 40}, true},
+      {&window.wordLabel(),         "标签1",        "QLabel",        {8, 0, 384, 24},    false},
+      {&window.transcriptionPane(), "代码编辑框1",   "QsciScintilla", {0, 24, 200, 40},   true},
+      // clang-format on
   };
   window.show();
   for (const ControlRow& row : rows) {
     SCOPED_TRACE(row.name);
     QWidget* w = Control(row.name);
     ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w, row.role);
     EXPECT_EQ(w->parentWidget(), window.centralWidget());
     EXPECT_EQ(w->geometry(), row.geometry);
     EXPECT_TRUE(w->isVisible());
@@ -56,7 +57,7 @@ TEST_F(MainWindowTest, ControlsStandWhereTheyAreDesigned) {
   }
 }
 
-TEST_F(MainWindowTest, TabVisitsTheTabStopsInDescriptionOrder) {
+TEST_F(MainWindowTest, TabVisitsTheTabStopsInTheirOrder) {
   window.show();
   std::vector<QString> order;
   QWidget* w = Control("超文本浏览框1");
@@ -68,7 +69,7 @@ TEST_F(MainWindowTest, TabVisitsTheTabStopsInDescriptionOrder) {
             (std::vector<QString>{"超文本浏览框1", "编辑框1", "代码编辑框2", "代码编辑框1"}));
 }
 
-TEST_F(MainWindowTest, ClientAreaFollowsTheDesignedOuterHeight) {
+TEST_F(MainWindowTest, ClientAreaFollowsTheOuterHeight) {
   window.show();
   EXPECT_EQ(window.windowTitle(), "TELLAVOX");
   EXPECT_EQ(window.centralWidget()->size(), QSize(395, 64));
@@ -76,7 +77,7 @@ TEST_F(MainWindowTest, ClientAreaFollowsTheDesignedOuterHeight) {
   EXPECT_EQ(Control("代码编辑框1")->geometry().bottom() + 1, window.centralWidget()->height());
   window.SetHeight(355);
   EXPECT_EQ(window.centralWidget()->size(), QSize(395, 302));
-  EXPECT_EQ(window.DesignedHeight(), 355);
+  EXPECT_EQ(window.OuterHeight(), 355);
   EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "the user cannot resize it";
   window.SetHeight(117);
   EXPECT_EQ(window.centralWidget()->size(), QSize(395, 64));
@@ -135,7 +136,7 @@ TEST_F(MainWindowTest, MenuItemsRaiseTheirCommands) {
   EXPECT_EQ(raised, (std::vector<std::string>{"update", "introduction", "forum", "restart"}));
 }
 
-TEST_F(MainWindowTest, PanesAreSetUpAsDesigned) {
+TEST_F(MainWindowTest, PanesAreEditableUtf8PanesWithoutScrollBars) {
   const std::pair<unsigned int, long> expected[] = {
       {Sci::SCI_GETREADONLY, 0},
       {Sci::SCI_GETHSCROLLBAR, 0},
@@ -152,7 +153,7 @@ TEST_F(MainWindowTest, PanesAreSetUpAsDesigned) {
       {Sci::SCI_GETINDENTATIONGUIDES, 0},
       {Sci::SCI_GETWRAPMODE, 0},
   };
-  for (ResultPane* pane : {&window.代码编辑框1(), &window.代码编辑框2()}) {
+  for (ResultPane* pane : {&window.transcriptionPane(), &window.meaningPane()}) {
     SCOPED_TRACE(pane->objectName().toStdString());
     for (auto [message, value] : expected) {
       EXPECT_EQ(pane->SendScintilla(message), value) << "message " << message;
@@ -162,7 +163,7 @@ TEST_F(MainWindowTest, PanesAreSetUpAsDesigned) {
 }
 
 TEST_F(MainWindowTest, PaneInsertGoesToTheCaretAndKeepsItInFront) {
-  ResultPane& pane = window.代码编辑框1();
+  ResultPane& pane = window.transcriptionPane();
   pane.InsertAtCaret("ab");
   pane.SendScintilla(Sci::SCI_GOTOPOS, 1ul);
   pane.InsertAtCaret("\r\nX");
@@ -177,7 +178,7 @@ TEST_F(MainWindowTest, PaneInsertGoesToTheCaretAndKeepsItInFront) {
 
 TEST_F(MainWindowTest, TabAndEnterTypedInAPaneGoToThePane) {
   window.show();
-  ResultPane& pane = window.代码编辑框1();
+  ResultPane& pane = window.transcriptionPane();
   window.activateWindow();
   pane.setFocus();
   QApplication::processEvents();
@@ -194,23 +195,16 @@ TEST_F(MainWindowTest, EscapeClosesThroughTheClosePathFromEachControl) {
   for (const char* name : {"代码编辑框1", "代码编辑框2", "编辑框1"}) {
     SCOPED_TRACE(name);
     window.show();
-    closingAsked = 0;
+    closings = 0;
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(Control(name), &press);
-    EXPECT_EQ(closingAsked, 1);
+    EXPECT_EQ(closings, 1);
     EXPECT_FALSE(window.isVisible());
   }
 }
 
-TEST_F(MainWindowTest, ClosingHandlerCanKeepTheWindowOpen) {
-  window.show();
-  window.SetClosingHandler([] { return false; });
-  window.close();
-  EXPECT_TRUE(window.isVisible());
-}
-
 TEST_F(MainWindowTest, LabelsShowPlainTextAndGiveTheirBytesBack) {
-  TextLabel& label = window.标签1();
+  TextLabel& label = window.wordLabel();
   label.SetCaption("<b>x</b>");
   EXPECT_EQ(label.textFormat(), Qt::PlainText);
   EXPECT_EQ(label.text(), "<b>x</b>");
@@ -228,15 +222,22 @@ TEST_F(MainWindowTest, AHugeCaptionIsKeptWholeButShownInPart) {
   huge[1023] = '\xC4';  // a two-byte character across the shown part's end
   huge[1024] = '\xE3';
   Text caption{std::string_view(huge)};
-  window.标签1().SetCaption(caption);
-  EXPECT_EQ(window.标签1().Caption(), caption);
-  EXPECT_EQ(window.标签1().text(), QString(1023, 'a') + QString::fromUtf8("你"));
+  window.wordLabel().SetCaption(caption);
+  EXPECT_EQ(window.wordLabel().Caption(), caption);
+  EXPECT_EQ(window.wordLabel().text(), QString(1023, 'a') + QString::fromUtf8("你"));
 }
 
-TEST_F(MainWindowTest, EditBoxShowsA936Text) {
-  window.SetEditBoxText("v1.1 \xD0\xC2");
-  EXPECT_EQ(window.编辑框1().text(), QString::fromUtf8("v1.1 新"));
-  EXPECT_EQ(window.编辑框1().alignment(), Qt::AlignCenter);
+TEST_F(MainWindowTest, TheUpdateAreaOpensWithItsCaptionAndNotesAndTheCoverGone) {
+  window.show();
+  EXPECT_TRUE(window.cover().isVisible());
+  window.OpenUpdateArea("\xD3\xD0", "v1.1 \xD0\xC2");
+  EXPECT_EQ(window.updateCaption().Caption(), "\xD3\xD0");
+  EXPECT_EQ(window.releaseNotes().text(), QString::fromUtf8("v1.1 新"));
+  EXPECT_EQ(window.releaseNotes().alignment(), Qt::AlignCenter);
+  EXPECT_TRUE(window.cover().isHidden());
+  EXPECT_EQ(window.OuterHeight(), MainWindow::kUpdateAreaHeight);
+  EXPECT_TRUE(window.updateView().isVisible());
+  EXPECT_TRUE(window.releaseNotes().isVisible());
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace {
 
 // A stand-in helper that speaks the protocol without a web engine: it announces no window
 // (id 0) and appends every address line it reads to a log file.
-class WebViewHostTest : public testing::Test {
+class WebViewHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
@@ -34,8 +34,7 @@ while IFS= read -r line; do printf '%s\n' "$line" >> $LOG; done
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
     script.write(body.toUtf8());
     script.close();
-    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                          QFileDevice::ExeOwner);
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   }
 
   QByteArray Log() const {
@@ -108,6 +107,22 @@ TEST_F(WebViewHostTest, EndingTheHostEndsTheHelper) {
     ASSERT_NE(pid, 0);
   }
   EXPECT_NE(kill(static_cast<pid_t>(pid), 0), 0) << "the helper was left running";
+}
+
+TEST_F(WebViewHostTest, QuitEndsTheHelperAndTheNextAddressStartsANewOne) {
+  WebViewHost host(area, helper);
+  host.Quit();  // nothing runs: nothing to end
+  host.Navigate("https://share.test/1");
+  const qint64 first = host.HelperPid();
+  ASSERT_NE(first, 0);
+  ASSERT_TRUE(RunUntil([&] { return Log() == "https://share.test/1\n"; }));
+  host.Quit();
+  EXPECT_EQ(host.HelperPid(), 0);
+  EXPECT_NE(kill(static_cast<pid_t>(first), 0), 0) << "the helper was left running";
+  host.Navigate("https://share.test/2");
+  EXPECT_NE(host.HelperPid(), 0);
+  EXPECT_TRUE(RunUntil([&] { return Log() == "https://share.test/1\nhttps://share.test/2\n"; }))
+      << Log().toStdString();
 }
 
 TEST_F(WebViewHostTest, AMissingHelperIsNoFailureOfTheWindow) {

@@ -1,0 +1,112 @@
+#include "app/application.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QSessionManager>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/connectivity.h"
+#include "app/settings.h"
+#include "platform/linux/curl_internet.h"
+#include "platform/linux/posix_process.h"
+#include "platform/linux/qt_clipboard.h"
+#include "platform/linux/qt_dialogs.h"
+#include "platform/linux/qt_url_opener.h"
+
+namespace tellavox {
+
+Application::Application(const Platform& platform, const Addresses& addresses,
+                         const QString& webViewHelper)
+    : platform_(platform),
+      addresses_(addresses),
+      webView_(window_.updateView(), webViewHelper),
+      watcher_(window_, platform.clipboard),
+      controller_(window_, watcher_, webView_, addresses, platform.internet, platform.dialogs,
+                  platform.process, platform.urlOpener) {
+  QObject::connect(&watcher_, &ClipboardWatcher::copied, &window_,
+                   [this] { controller_.Supersede(); });
+  QObject::connect(&watcher_, &ClipboardWatcher::settled, &window_,
+                   [this](const Text& word) { controller_.LookUp(word); });
+  QObject::connect(&window_, &MainWindow::updateRequested, &window_,
+                   [this] { controller_.CheckForUpdate(); });
+  QObject::connect(&window_, &MainWindow::introductionRequested, &window_,
+                   [this] { controller_.ShowIntroduction(); });
+  QObject::connect(&window_, &MainWindow::forumRequested, &window_,
+                   [this] { controller_.OpenForumPage(); });
+  QObject::connect(&window_, &MainWindow::restartRequested, &window_,
+                   [this] { controller_.Restart(); });
+  // Closing the window, or the desktop session ending, stops the watching at once.
+  QObject::connect(&window_, &MainWindow::closing, &window_, [this] {
+    watcher_.Stop();
+    controller_.Shutdown();
+  });
+  if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    QObject::connect(gui, &QGuiApplication::commitDataRequest, &window_,
+                     [this](QSessionManager&) { watcher_.Stop(); });
+  }
+}
+
+bool Application::Start() {
+  // On screen while the check runs.
+  window_.show();
+  if (CheckInternetConnection(platform_.internet, addresses_.connectivityTest) != 1) {
+    controller_.ShowIntroduction();
+    platform_.process.Exit(0);
+    return false;
+  }
+  watcher_.Start();
+  return true;
+}
+
+void Application::Finish() {
+  watcher_.Stop();
+  controller_.Shutdown();
+  if (controller_.Busy()) {
+    webView_.Quit();
+    platform_.process.Exit(0);
+  }
+}
+
+namespace {
+
+QtMessageHandler g_defaultHandler = nullptr;
+
+// Qt ends the process from a fatal message when no platform plugin can open a display;
+// turn that into a clear message and the exit code of a window that cannot be created.
+void FatalMeansNoWindow(QtMsgType type, const QMessageLogContext& context, const QString& msg) {
+  if (type == QtFatalMsg) {
+    std::fprintf(stderr, "TELLAVOX: cannot create its window (is a display available?)\n%s\n",
+                 qPrintable(msg));
+    std::_Exit(255);
+  }
+  if (g_defaultHandler) g_defaultHandler(type, context, msg);
+}
+
+}  // namespace
+
+int RunTellavox(const char* programPath) {
+  // The program takes no command line: Qt sees the program name only.
+  int argc = 1;
+  char* argv[] = {const_cast<char*>(programPath), nullptr};
+  g_defaultHandler = qInstallMessageHandler(FatalMeansNoWindow);
+  QApplication qtApp(argc, argv);
+  qInstallMessageHandler(g_defaultHandler);
+  QDir::setCurrent(QCoreApplication::applicationDirPath());
+
+  CurlInternet internet;
+  QtClipboard clipboard;  // the clipboard implementation
+  QtDialogs dialogs;
+  PosixProcess process;
+  QtUrlOpener urlOpener;
+  Application app({internet, clipboard, dialogs, process, urlOpener}, BuiltInAddresses(),
+                  WebViewHost::DefaultHelperPath());
+  if (app.Start()) {
+    qtApp.exec();
+    app.Finish();
+  }
+  return 0;
+}
+
+}  // namespace tellavox

@@ -1,0 +1,60 @@
+// The composition root. Application owns the window, the clipboard watcher, the controller
+// and the web view's host and wires them together over the platform services it is given;
+// RunTellavox makes the real platform services and runs the program.
+#pragma once
+
+#include <QString>
+
+#include "app/clipboard_watcher.h"
+#include "app/controller.h"
+#include "app/main_window.h"
+#include "app/settings.h"
+#include "app/web_view_host.h"
+#include "platform/clipboard.h"
+#include "platform/dialogs.h"
+#include "platform/internet.h"
+#include "platform/process.h"
+#include "platform/url_opener.h"
+
+namespace tellavox {
+
+/// The services the program needs from the desktop and the network; they outlive it.
+struct Platform {
+  Internet& internet;
+  Clipboard& clipboard;
+  Dialogs& dialogs;
+  Process& process;
+  UrlOpener& urlOpener;
+};
+
+class Application {
+ public:
+  /// webViewHelper: the web view's helper executable, started on the first address.
+  Application(const Platform& platform, const Addresses& addresses, const QString& webViewHelper);
+
+  /// Shows the window, then checks the connection: offline, shows the introduction and ends
+  /// the process with 0 (false, should the exit return); otherwise starts watching the
+  /// clipboard (true).
+  bool Start();
+  /// Once the event loop has ended: stops watching and drops every late result. A fetch
+  /// still out would keep a worker running, so the process then ends at once with 0, after
+  /// the web view's helper has been told to quit.
+  void Finish();
+
+  MainWindow& window() { return window_; }
+  Controller& controller() { return controller_; }
+
+ private:
+  Platform platform_;
+  const Addresses addresses_;
+  MainWindow window_;
+  WebViewHost webView_;
+  ClipboardWatcher watcher_;
+  Controller controller_;
+};
+
+/// Creates the application object, the platform services and the window, and runs the event
+/// loop until the window closes: 0; 255 when no window could be created (no display).
+int RunTellavox(const char* programPath);
+
+}  // namespace tellavox

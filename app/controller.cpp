@@ -1,0 +1,100 @@
+#include "app/controller.h"
+
+#include <QTimer>
+
+#include "app/introduction.h"
+#include "lookup/lookup.h"
+#include "update/update.h"
+
+namespace tellavox {
+
+Controller::Controller(MainWindow& window, ClipboardWatcher& watcher, WebView& webView,
+                       const Addresses& addresses, Internet& internet, Dialogs& dialogs,
+                       Process& process, UrlOpener& urlOpener)
+    : window_(window),
+      watcher_(watcher),
+      webView_(webView),
+      addresses_(addresses),
+      internet_(internet),
+      dialogs_(dialogs),
+      process_(process),
+      urlOpener_(urlOpener) {}
+
+void Controller::Supersede() {
+  ++newestLookup_;
+  ++copies_;
+}
+
+void Controller::LookUp(const Text& word) {
+  const uint64_t lookup = ++newestLookup_;
+  Internet& internet = internet_;
+  work_.Run([&internet, searchUrl = addresses_.dictionarySearch,
+             word] { return FetchWordResults(internet, searchUrl, word); },
+            [this, lookup](const WordResults& results) {
+              ShowLookupResults(lookup, results.transcription, results.meaning);
+            });
+}
+
+void Controller::ShowLookupResults(uint64_t lookup, const Text& transcription,
+                                   const Text& meaning) {
+  if (lookup != newestLookup_) return;  // a newer copy has emptied the panes since
+  window_.transcriptionPane().InsertAtCaret(ConcatText("\r\n", transcription));
+  window_.meaningPane().InsertAtCaret(ConcatText("\r\n", meaning));
+}
+
+void Controller::CheckForUpdate() {
+  window_.wordLabel().SetCaption(kCheckingCaption);
+  // The caption paints before anything else happens.
+  QTimer::singleShot(kUpdateStepMs, Qt::PreciseTimer, &work_,
+                     [this, copies = copies_] { FetchUpdatePage(copies); });
+}
+
+void Controller::FetchUpdatePage(uint64_t copiesAtStart) {
+  if (stopped_) return;
+  Internet& internet = internet_;
+  work_.Run(
+      [&internet, url = addresses_.updateInfo] { return FetchUpdateAnnouncement(internet, url); },
+      [this, copiesAtStart](const UpdateAnnouncement& announced) {
+        ShowUpdateOutcome(announced, copiesAtStart);
+      });
+}
+
+void Controller::ShowUpdateOutcome(const UpdateAnnouncement& announced, uint64_t copiesAtStart) {
+  // A word copied during the check owns the label; the outcome caption would hide it.
+  const bool labelIsFree = copies_ == copiesAtStart;
+  switch (CompareWithProgramVersion(announced.version)) {
+    case UpdateOutcome::kLatestVersion:
+      if (labelIsFree) window_.wordLabel().SetCaption(kLatestVersionCaption);
+      return;
+    case UpdateOutcome::kNoAnnouncement:
+      // An empty version is a failed check: saying "update" would open an empty area.
+      if (labelIsFree) window_.wordLabel().SetCaption(kCheckFailedCaption);
+      return;
+    case UpdateOutcome::kUpdateAvailable:
+      break;
+  }
+  // The word label keeps the checking caption until the next copy replaces it.
+  window_.OpenUpdateArea(kUpdateAvailableCaption, announced.notes);
+  Internet& internet = internet_;
+  work_.Run([&internet, page = announced.downloadPage,
+             base = addresses_.downloadBase] { return FetchDownloadAddress(internet, page, base); },
+            [this](const Text& address) { webView_.Navigate(address); });
+}
+
+void Controller::ShowIntroduction() { tellavox::ShowIntroduction(window_, dialogs_); }
+
+void Controller::OpenForumPage() { urlOpener_.OpenUrl(addresses_.forumPage); }
+
+void Controller::Restart() {
+  // The new instance makes its own connectivity check and watches the clipboard after it.
+  process_.StartInstance(process_.ExecutablePath(), kRestartReadyWaitMs);
+  watcher_.Stop();
+  process_.Exit(0);
+}
+
+void Controller::Shutdown() {
+  stopped_ = true;
+  work_.Stop();
+}
+
+}  // namespace tellavox

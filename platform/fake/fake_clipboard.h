@@ -1,0 +1,34 @@
+// A recording fake of the clipboard: tests make changes with Copy and see what the program
+// watched and put there itself.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/clipboard.h"
+
+namespace tellavox {
+
+class FakeClipboard : public Clipboard {
+ public:
+  void Watch(std::function<void(const ClipboardChange&)> changed) override;
+  void StopWatching() override;
+  /// Reports the change at once, as own content, to a listener that is watching.
+  void SetText(const Text& text) override;
+
+  /// Another program's copy: reported to the listener, if one is watching.
+  void Copy(const Text& text);
+  bool IsWatched() const { return static_cast<bool>(listener_); }
+
+  // Record.
+  int watches = 0;
+  int stops = 0;
+  std::vector<Text> setTexts;
+
+ private:
+  void Report(const ClipboardChange& change);
+
+  std::function<void(const ClipboardChange&)> listener_;
+};
+
+}  // namespace tellavox

@@ -1,0 +1,151 @@
+// The program as its composition root wires it: the start, the watcher feeding the lookup,
+// the menu items, and the ends.
+#include "app/application.h"
+
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+#include "platform/fake/fake_clipboard.h"
+#include "platform/fake/fake_dialogs.h"
+#include "platform/fake/fake_process.h"
+#include "platform/fake/fake_url_opener.h"
+#include "tests/app/test_web.h"
+#include "update/update.h"
+
+namespace tellavox {
+namespace {
+
+class ApplicationTest : public ::testing::Test {
+ protected:
+  ApplicationTest() {
+    web.Word("go", DictionaryPage("[g\xC9\x99\xCA\x8A]", "v. \xE5\x8E\xBB"));
+    web.Page("/", "<html>home</html>");
+  }
+  ~ApplicationTest() override { web.ReleaseAll(); }
+
+  /// Triggers the menu item with this text, as a user choosing it would.
+  void ChooseMenuItem(const QString& item) {
+    for (QAction* menu : app.window().menuBar()->actions()) {
+      for (QAction* action : menu->menu()->actions()) {
+        if (action->text() == item) {
+          action->trigger();
+          return;
+        }
+      }
+    }
+    ADD_FAILURE() << "no menu item " << item.toStdString();
+  }
+
+  std::string Panes() {
+    return app.window().transcriptionPane().Bytes() + "|" + app.window().meaningPane().Bytes();
+  }
+
+  TestWeb web;
+  LoopbackInternet internet;
+  FakeClipboard clipboard;
+  FakeDialogs dialogs;
+  FakeProcess process;
+  FakeUrlOpener urlOpener;
+  Application app{{internet, clipboard, dialogs, process, urlOpener},
+                  web.addresses,
+                  QStringLiteral("/nonexistent/tellavox_webview")};
+};
+
+TEST_F(ApplicationTest, OfflineTheIntroductionShowsOverTheWindowAndTheProgramEndsWithZero) {
+  Addresses offline = web.addresses;
+  offline.connectivityTest =
+      Text(std::string_view("http://127.0.0.1:" + std::to_string(testing::ClosedPort()) + "/"));
+  Application unconnected({internet, clipboard, dialogs, process, urlOpener}, offline,
+                          QStringLiteral("/nonexistent/tellavox_webview"));
+  bool visibleWhileShown = false;
+  dialogs.whileOpen = [&] { visibleWhileShown = unconnected.window().isVisible(); };
+  EXPECT_FALSE(unconnected.Start());
+  EXPECT_TRUE(visibleWhileShown);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].title, "introduction");
+  EXPECT_EQ(process.exits, std::vector<int>{0});
+  EXPECT_EQ(clipboard.watches, 0) << "never watches the clipboard";
+}
+
+TEST_F(ApplicationTest, OnlineACopyIsShownAtOnceAndLookedUpHalfASecondLater) {
+  ASSERT_TRUE(app.Start());
+  EXPECT_TRUE(app.window().isVisible());
+  EXPECT_TRUE(web.Asked("/")) << "the connectivity check";
+  EXPECT_TRUE(process.exits.empty());
+  clipboard.Copy("go");
+  EXPECT_EQ(app.window().wordLabel().Caption(), "go");
+  EXPECT_EQ(Panes(), "|");
+  EXPECT_TRUE(web.AskedWords().empty());
+  ASSERT_TRUE(RunEventsUntil([&] { return Panes() != "|"; }));
+  EXPECT_EQ(Panes(), "\r\n[g\xC9\x99\xCA\x8A]|\r\nv. \xE5\x8E\xBB");
+  EXPECT_EQ(web.AskedWords(), std::vector<std::string>{"go"});
+}
+
+TEST_F(ApplicationTest, ABurstIsLookedUpOnceByItsNewestText) {
+  ASSERT_TRUE(app.Start());
+  for (int i = 0; i < 50; ++i) clipboard.Copy(Text(std::to_string(i)));
+  clipboard.Copy("go");
+  ASSERT_TRUE(RunEventsUntil([&] { return Panes() != "|"; }));
+  RunEventsFor(600);
+  EXPECT_EQ(web.AskedWords(), std::vector<std::string>{"go"});
+  EXPECT_EQ(Panes(), "\r\n[g\xC9\x99\xCA\x8A]|\r\nv. \xE5\x8E\xBB") << "once, not twice";
+}
+
+TEST_F(ApplicationTest, CopiesAreLookedUpBehindAnOpenIntroduction) {
+  ASSERT_TRUE(app.Start());
+  dialogs.whileOpen = [&] {
+    clipboard.Copy("go");
+    RunEventsUntil([&] { return Panes() != "|"; });
+  };
+  ChooseMenuItem("introduction");
+  EXPECT_EQ(app.window().wordLabel().Caption(), "go");
+  EXPECT_EQ(Panes(), "\r\n[g\xC9\x99\xCA\x8A]|\r\nv. \xE5\x8E\xBB");
+  EXPECT_TRUE(app.window().IsAlwaysOnTop());
+}
+
+TEST_F(ApplicationTest, ClosingDuringThePauseStopsWatchingAndSkipsTheLookup) {
+  ASSERT_TRUE(app.Start());
+  clipboard.Copy("go");
+  app.window().close();
+  EXPECT_FALSE(clipboard.IsWatched());
+  RunEventsFor(700);
+  EXPECT_TRUE(web.AskedWords().empty());
+  app.Finish();
+  EXPECT_TRUE(process.exits.empty()) << "nothing out: an ordinary end";
+}
+
+TEST_F(ApplicationTest, ClosingWhileALookupIsOutEndsTheProcessAndDropsTheResult) {
+  ASSERT_TRUE(app.Start());
+  web.Hold("go");
+  clipboard.Copy("go");
+  ASSERT_TRUE(RunEventsUntil([&] { return web.AskedWords().size() == 1; }));
+  app.window().close();
+  app.Finish();
+  EXPECT_EQ(process.exits, std::vector<int>{0});
+  web.Release("go");
+  RunEventsFor(300);
+  EXPECT_EQ(Panes(), "|");
+}
+
+TEST_F(ApplicationTest, MenuItemsRunTheirCommands) {
+  ASSERT_TRUE(app.Start());
+  web.Page("/update-info", "no tags");
+  ChooseMenuItem("update");
+  EXPECT_EQ(app.window().wordLabel().Caption(), kCheckingCaption);
+  ASSERT_TRUE(
+      RunEventsUntil([&] { return app.window().wordLabel().Caption() != kCheckingCaption; }));
+  EXPECT_EQ(app.window().wordLabel().Caption(), kCheckFailedCaption);
+
+  ChooseMenuItem("introduction");
+  EXPECT_EQ(dialogs.shown.size(), 1u);
+  ChooseMenuItem(QStringLiteral("通过论坛联系我(Quorvale)"));
+  EXPECT_EQ(urlOpener.opened, std::vector<Text>{web.addresses.forumPage});
+  ChooseMenuItem(QStringLiteral("重启软件"));
+  EXPECT_EQ(process.started.size(), 1u);
+  EXPECT_FALSE(clipboard.IsWatched());
+  EXPECT_EQ(process.exits, std::vector<int>{0});
+}
+
+}  // namespace
+}  // namespace tellavox

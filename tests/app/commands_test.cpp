@@ -1,0 +1,71 @@
+// The menu commands that need no fetch: the introduction, the forum page and the restart.
+#include <gtest/gtest.h>
+
+#include "app/introduction.h"
+#include "platform/codepage.h"
+#include "tests/app/controller_fixture.h"
+
+namespace tellavox {
+namespace {
+
+using CommandsTest = ControllerFixture;
+
+TEST_F(CommandsTest, TheIntroductionIsItsTextUnderItsTitle) {
+  controller.ShowIntroduction();
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].title, "introduction");
+  EXPECT_EQ(dialogs.shown[0].text, IntroductionText());
+  // Code page 936 bytes with CR LF line breaks, the original's typo included.
+  EXPECT_EQ(Cp936ToUtf8(dialogs.shown[0].text),
+            "1、鼠标选中要获取音标的单词。\r\n"
+            "2、Crtl + C 【软件上面将会显示你要查看的英语，如果没有，多复制几下】\r\n"
+            "3、直接把音标复制进你的文件（word）中就可以了。\r\n\r\n"
+            "PS:必须联网！！\r\nPS:必须联网！！\r\nPS:必须联网！！");
+  EXPECT_EQ(TextLeft(dialogs.shown[0].text, 4), "1\xA1\xA2\xCA");
+  EXPECT_EQ(TextRight(dialogs.shown[0].text, 4), "\xA3\xA1\xA3\xA1");
+}
+
+TEST_F(CommandsTest, TheWindowLeavesTheTopBandWhileTheIntroductionShowsAndComesBack) {
+  window.show();
+  bool onTopWhileOpen = true;
+  dialogs.whileOpen = [&] { onTopWhileOpen = window.IsAlwaysOnTop(); };
+  for (int i = 0; i < 2; ++i) {
+    controller.ShowIntroduction();
+    EXPECT_FALSE(onTopWhileOpen);
+    EXPECT_TRUE(window.IsAlwaysOnTop());
+  }
+}
+
+TEST_F(CommandsTest, TheForumPageOpensInTheBrowserAndTheWindowStaysAsItWas) {
+  watcher.Start();
+  window.wordLabel().SetCaption("word");
+  const int height = window.height();
+  urlOpener.opens = false;  // whether it opened is not looked at
+  controller.OpenForumPage();
+  EXPECT_EQ(urlOpener.opened, std::vector<Text>{web.addresses.forumPage});
+  EXPECT_EQ(window.wordLabel().Caption(), "word");
+  EXPECT_EQ(window.height(), height);
+  EXPECT_TRUE(clipboard.IsWatched());
+  EXPECT_TRUE(process.exits.empty());
+}
+
+TEST_F(CommandsTest, RestartStartsItselfThenStopsWatchingThenEndsWithZero) {
+  for (bool starts : {true, false}) {
+    SCOPED_TRACE(starts);
+    FakeProcess fresh;
+    fresh.startSucceeds = starts;
+    std::vector<std::string> log;
+    fresh.onStart = [&] { log.push_back(clipboard.IsWatched() ? "start, watching" : "start"); };
+    fresh.onExit = [&] { log.push_back(clipboard.IsWatched() ? "exit, watching" : "exit"); };
+    Controller c(window, watcher, webView, web.addresses, internet, dialogs, fresh, urlOpener);
+    watcher.Start();
+    c.Restart();
+    EXPECT_EQ(fresh.started, std::vector<std::string>{"/opt/tellavox/tellavox"});
+    EXPECT_EQ(fresh.readyWaits, std::vector<int>{Controller::kRestartReadyWaitMs});
+    EXPECT_EQ(fresh.exits, std::vector<int>{0});
+    EXPECT_EQ(log, (std::vector<std::string>{"start, watching", "exit"}));
+  }
+}
+
+}  // namespace
+}  // namespace tellavox

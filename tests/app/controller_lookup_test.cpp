@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "tests/app/controller_fixture.h"
+
+namespace tellavox {
+namespace {
+
+using Sci = QsciScintillaBase;
+
+class LookupTest : public ControllerFixture {
+ protected:
+  std::string Panes() {
+    return window.transcriptionPane().Bytes() + "|" + window.meaningPane().Bytes();
+  }
+};
+
+TEST_F(LookupTest, TheWordGoesOutAsOneQueryValueAndItsResultsFillThePanes) {
+  web.Word("ice cream", DictionaryPage("[a\xC9\xAA s]", "n. \xE5\x86\xB0"));
+  controller.LookUp("ice cream");
+  EXPECT_TRUE(controller.Busy()) << "the fetch is out, the window is free";
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_EQ(web.Targets(),
+            std::vector<std::string>{"/search?q=ice%20cream&keyfrom=fanyi.smartResult"});
+  EXPECT_EQ(Panes(), "\r\n[a\xC9\xAA s]|\r\nn. \xE5\x86\xB0");
+  EXPECT_EQ(window.transcriptionPane().SendScintilla(Sci::SCI_GETCURRENTPOS), 0);
+}
+
+TEST_F(LookupTest, ResultsGoToTheCaretAndAnEmptyCutStillInsertsTheLineBreak) {
+  web.Word("w", "<li>only a meaning</li>");
+  ResultPane& pane = window.transcriptionPane();
+  pane.InsertAtCaret("ab");
+  pane.SendScintilla(Sci::SCI_GOTOPOS, 1ul);
+  controller.LookUp("w");
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_EQ(pane.Bytes(), "a\r\nb");
+  EXPECT_EQ(pane.SendScintilla(Sci::SCI_GETCURRENTPOS), 1);
+  EXPECT_EQ(window.meaningPane().Bytes(), "\r\nonly a meaning");
+}
+
+TEST_F(LookupTest, NothingFetchedGivesTwoLineBreaks) {
+  Addresses unreachable = web.addresses;
+  unreachable.dictionarySearch = Text(
+      std::string_view("http://127.0.0.1:" + std::to_string(testing::ClosedPort()) + "/search?q="));
+  Controller offline(window, watcher, webView, unreachable, internet, dialogs, process, urlOpener);
+  offline.LookUp("hello");
+  ASSERT_TRUE(RunEventsUntil([&] { return !offline.Busy(); }));
+  EXPECT_EQ(Panes(), "\r\n|\r\n");
+}
+
+TEST_F(LookupTest, ASlowAnswerNeitherDelaysANewerWordNorLandsAfterIt) {
+  web.Word("slow", DictionaryPage("slow", "slow"));
+  web.Word("fast", DictionaryPage("fast", "fast"));
+  web.Hold("slow");
+  controller.LookUp("slow");
+  ASSERT_TRUE(RunEventsUntil([&] { return web.AskedWords().size() == 1; }));
+  controller.Supersede();  // the newer copy empties the panes
+  controller.LookUp("fast");
+  ASSERT_TRUE(RunEventsUntil([&] { return !Panes().empty() && Panes() != "|"; }));
+  EXPECT_EQ(Panes(), "\r\nfast|\r\nfast");
+  EXPECT_TRUE(controller.Busy()) << "the slow answer is still out";
+  web.Release("slow");
+  ASSERT_TRUE(RunUntilIdle());
+  RunEventsFor(50);
+  EXPECT_EQ(Panes(), "\r\nfast|\r\nfast") << "the older word's late results are dropped";
+  EXPECT_EQ(web.AskedWords(), (std::vector<std::string>{"slow", "fast"}));
+}
+
+TEST_F(LookupTest, ACopyDuringTheFetchDropsItsResults) {
+  web.Word("first", DictionaryPage("first", "first"));
+  web.Hold("first");
+  controller.LookUp("first");
+  ASSERT_TRUE(RunEventsUntil([&] { return web.AskedWords().size() == 1; }));
+  controller.Supersede();
+  web.Release("first");
+  ASSERT_TRUE(RunUntilIdle());
+  RunEventsFor(50);
+  EXPECT_EQ(Panes(), "|");
+}
+
+TEST_F(LookupTest, AfterShutdownALateResultIsDropped) {
+  web.Word("late", DictionaryPage("late", "late"));
+  web.Hold("late");
+  controller.LookUp("late");
+  ASSERT_TRUE(RunEventsUntil([&] { return web.AskedWords().size() == 1; }));
+  controller.Shutdown();
+  EXPECT_TRUE(controller.Busy());
+  web.Release("late");
+  ASSERT_TRUE(RunUntilIdle());
+  RunEventsFor(50);
+  EXPECT_EQ(Panes(), "|");
+}
+
+}  // namespace
+}  // namespace tellavox
