@@ -9,11 +9,13 @@
 
 #include "app/connectivity.h"
 #include "app/settings.h"
+#include "platform/codepage.h"
 #include "platform/linux/curl_internet.h"
+#include "platform/linux/desktop_clipboard.h"
 #include "platform/linux/posix_process.h"
-#include "platform/linux/qt_clipboard.h"
 #include "platform/linux/qt_dialogs.h"
 #include "platform/linux/qt_url_opener.h"
+#include "platform/linux/wayland_session.h"
 
 namespace tellavox {
 
@@ -73,6 +75,10 @@ namespace {
 
 QtMessageHandler g_defaultHandler = nullptr;
 
+// Shown in the word label, until the first copy, where a copy made while the window has no
+// focus cannot be heard (a native Wayland window without data-control).
+constexpr char kFocusOnlyNotice[] = "注意：仅当本窗口有焦点时才能获取复制的文字";
+
 // Qt ends the process from a fatal message when no platform plugin can open a display;
 // turn that into a clear message and the exit code of a window that cannot be created.
 void FatalMeansNoWindow(QtMsgType type, const QMessageLogContext& context, const QString& msg) {
@@ -91,17 +97,21 @@ int RunTellavox(const char* programPath) {
   int argc = 1;
   char* argv[] = {const_cast<char*>(programPath), nullptr};
   g_defaultHandler = qInstallMessageHandler(FatalMeansNoWindow);
+  PreferXWaylandInWaylandSession();  // the window's X11 features need XWayland
   QApplication qtApp(argc, argv);
   qInstallMessageHandler(g_defaultHandler);
   QDir::setCurrent(QCoreApplication::applicationDirPath());
 
   CurlInternet internet;
-  QtClipboard clipboard;  // the clipboard implementation
+  DesktopClipboard clipboard = MakeDesktopClipboard();  // the clipboard implementation
   QtDialogs dialogs;
   PosixProcess process;
   QtUrlOpener urlOpener;
-  Application app({internet, clipboard, dialogs, process, urlOpener}, BuiltInAddresses(),
+  Application app({internet, *clipboard.clipboard, dialogs, process, urlOpener}, BuiltInAddresses(),
                   WebViewHost::DefaultHelperPath());
+  if (!clipboard.HearsUnfocusedCopies()) {
+    app.window().wordLabel().SetCaption(Utf8ToCp936(kFocusOnlyNotice));
+  }
   if (app.Start()) {
     qtApp.exec();
     app.Finish();

@@ -21,7 +21,7 @@ wait_for_request "/" 20 >/dev/null || fail "no connectivity check"
 
 spawn_as_user weston-flower >/dev/null 2>&1
 NATIVE_PID=$!
-flower_focused() { swaymsg -q '[app_id="weston-flower" con_id=__focused__] nop' 2>/dev/null; }
+flower_focused() { swaymsg -q '[app_id="weston.flower$" con_id=__focused__] nop' 2>/dev/null; }
 for ((i = 0; i < 50; i++)); do flower_focused && break; sleep 0.1; done
 flower_focused || fail "the native window did not get the focus"
 

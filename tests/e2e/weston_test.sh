@@ -34,5 +34,5 @@ done
 sleep 1
 kill -0 "$APP_PID" || fail "the program ended: $(cat "$WL_RUNTIME/app.log")"
 ! grep -q "/search?q=&" "$SERVER_LOG" || fail "an empty word was looked up: $(cat "$SERVER_LOG")"
-heard=$(grep -o "/search?q=[a-z]*" "$SERVER_LOG" | sed 's|/search?q=||' | tr '\n' ' ')
+heard=$(grep -o "/search?q=[a-z]*" "$SERVER_LOG" | sed 's|/search?q=||' | paste -sd ' ')
 echo "PASS (looked up: ${heard:-none})"

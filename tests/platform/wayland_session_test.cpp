@@ -1,5 +1,5 @@
-// The backend choice in a Wayland session, and the data-control clipboard where no
-// compositor answers.
+// The backend choice in a Wayland session, the choice of clipboard path, and the
+// data-control clipboard where no compositor answers.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/linux/desktop_clipboard.h"
 #include "platform/linux/wayland_clipboard.h"
 #include "platform/linux/wayland_session.h"
 
@@ -34,6 +35,29 @@ TEST(ShouldPreferXWayland, OnlyInAWaylandSessionWithAnXDisplayAndNoChoiceOfTheUs
         << (e.wayland ? e.wayland : "-") << " " << (e.x11 ? e.x11 : "-") << " "
         << (e.qpa ? e.qpa : "-");
   }
+}
+
+TEST(ChooseClipboardPath, DataControlWheneverOfferedElseQtsOwnPath) {
+  struct Row {
+    bool dataControl;
+    const char* qt;
+    ClipboardPath path;
+  };
+  const Row rows[] = {
+      {true, "xcb", ClipboardPath::kDataControl},
+      {true, "wayland", ClipboardPath::kDataControl},
+      {false, "xcb", ClipboardPath::kX11},
+      {false, "wayland", ClipboardPath::kFocusOnly},
+      {false, "wayland-egl", ClipboardPath::kFocusOnly},
+      {false, "offscreen", ClipboardPath::kX11},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(ChooseClipboardPath(r.dataControl, r.qt), r.path) << r.dataControl << " " << r.qt;
+  }
+  DesktopClipboard focusOnly{nullptr, ClipboardPath::kFocusOnly};
+  DesktopClipboard x11{nullptr, ClipboardPath::kX11};
+  EXPECT_FALSE(focusOnly.HearsUnfocusedCopies());
+  EXPECT_TRUE(x11.HearsUnfocusedCopies());
 }
 
 // Restores the variables a test changes.
