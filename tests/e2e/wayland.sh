@@ -103,13 +103,14 @@ start_weston_on_xvfb() {
 }
 
 stop_wayland() {
-  [[ -n "${APP_PID:-}" ]] && kill "$APP_PID" 2>/dev/null
-  [[ -n "${PROBE_PID:-}" ]] && kill "$PROBE_PID" 2>/dev/null
-  [[ -n "${NATIVE_PID:-}" ]] && kill "$NATIVE_PID" 2>/dev/null
-  for pid in "${COPY_PIDS[@]}"; do kill "$pid" 2>/dev/null; done
-  [[ -n "${COMPOSITOR_PID:-}" ]] && kill "$COMPOSITOR_PID" 2>/dev/null
-  stop_all  # waits for them all
-  [[ -n "${WL_RUNTIME:-}" ]] && rm -rf "$WL_RUNTIME"
+  # Also under set -e: a process that has ended already is no failure here.
+  local pid
+  for pid in "${APP_PID:-}" "${PROBE_PID:-}" "${NATIVE_PID:-}" "${COPY_PIDS[@]}" \
+    "${COMPOSITOR_PID:-}"; do
+    [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
+  done
+  stop_all || true  # waits for them all
+  [[ -n "${WL_RUNTIME:-}" ]] && rm -rf "$WL_RUNTIME" || true
 }
 
 # Copies $1 the way a native Wayland program does (further arguments go to wl-copy). Its
