@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "app/connectivity.h"
 #include "app/settings.h"
@@ -13,6 +14,7 @@
 #include "platform/linux/curl_internet.h"
 #include "platform/linux/desktop_clipboard.h"
 #include "platform/linux/posix_process.h"
+#include "platform/linux/qt_clipboard.h"
 #include "platform/linux/qt_dialogs.h"
 #include "platform/linux/qt_url_opener.h"
 #include "platform/linux/wayland_session.h"
@@ -103,7 +105,8 @@ int RunTellavox(const char* programPath) {
   QDir::setCurrent(QCoreApplication::applicationDirPath());
 
   CurlInternet internet;
-  DesktopClipboard clipboard = MakeDesktopClipboard();  // the clipboard implementation
+  // The clipboard implementation: data-control where the compositor offers it, else this.
+  DesktopClipboard clipboard = MakeDesktopClipboard([] { return std::make_unique<QtClipboard>(); });
   QtDialogs dialogs;
   PosixProcess process;
   QtUrlOpener urlOpener;

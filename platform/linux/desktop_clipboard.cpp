@@ -16,7 +16,7 @@ ClipboardPath ChooseClipboardPath(bool dataControl, std::string_view qtPlatform)
   return ClipboardPath::kX11;
 }
 
-DesktopClipboard MakeDesktopClipboard() {
+DesktopClipboard MakeDesktopClipboard(const std::function<std::unique_ptr<Clipboard>()>& x11Path) {
   DesktopClipboard desktop;
   std::unique_ptr<WaylandClipboard> dataControl = WaylandClipboard::Connect();
   desktop.path =
@@ -26,7 +26,7 @@ DesktopClipboard MakeDesktopClipboard() {
       desktop.clipboard = std::move(dataControl);
       break;
     case ClipboardPath::kX11:
-      desktop.clipboard = std::make_unique<QtClipboard>();
+      desktop.clipboard = x11Path();
       break;
     case ClipboardPath::kFocusOnly:
       desktop.clipboard = std::make_unique<FocusOnlyClipboard>(std::make_unique<QtClipboard>(), [] {

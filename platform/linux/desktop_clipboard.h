@@ -6,6 +6,7 @@
 // latter cannot hear a copy made while the window has no focus.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -25,8 +26,9 @@ struct DesktopClipboard {
   bool HearsUnfocusedCopies() const { return path != ClipboardPath::kFocusOnly; }
 };
 
-/// The clipboard for this desktop; once the Qt application exists. On the focus-only path
-/// it says so on standard error.
-DesktopClipboard MakeDesktopClipboard();
+/// The clipboard for this desktop; once the Qt application exists. `x11Path` makes the X11
+/// path's clipboard when that path is chosen. On the focus-only path it says so on standard
+/// error.
+DesktopClipboard MakeDesktopClipboard(const std::function<std::unique_ptr<Clipboard>()>& x11Path);
 
 }  // namespace tellavox
