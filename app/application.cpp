@@ -11,11 +11,14 @@
 #include "app/connectivity.h"
 #include "app/desktop_identity.h"
 #include "app/settings.h"
+#include "platform/codepage.h"
 #include "platform/linux/curl_http.h"
+#include "platform/linux/desktop_clipboard.h"
 #include "platform/linux/posix_process.h"
 #include "platform/linux/qt_clipboard.h"
 #include "platform/linux/qt_dialogs.h"
 #include "platform/linux/qt_url_opener.h"
+#include "platform/linux/wayland_session.h"
 #include "platform/linux/x11_clipboard.h"
 
 namespace tellavox {
@@ -76,6 +79,10 @@ namespace {
 
 QtMessageHandler g_defaultHandler = nullptr;
 
+// Shown in the word label, until the first copy, where a copy made while the window has no
+// focus cannot be heard (a native Wayland window without data-control).
+constexpr char kFocusOnlyNotice[] = "注意：仅当本窗口有焦点时才能获取复制的文字";
+
 // Qt ends the process from a fatal message when no platform plugin can open a display;
 // turn that into a clear message and the exit code of a window that cannot be created.
 void FatalMeansNoWindow(QtMsgType type, const QMessageLogContext& context, const QString& msg) {
@@ -94,25 +101,29 @@ int RunTellavox(const char* programPath) {
   int argc = 1;
   char* argv[] = {const_cast<char*>(programPath), nullptr};
   g_defaultHandler = qInstallMessageHandler(FatalMeansNoWindow);
+  PreferXWaylandInWaylandSession();  // the window's X11 features need XWayland
   QApplication qtApp(argc, argv);
   qInstallMessageHandler(g_defaultHandler);
   SetDesktopIdentity();
   QDir::setCurrent(QCoreApplication::applicationDirPath());
 
   CurlHttp http;
-  // On X11 the clipboard is read on a connection and thread of its own, so a hung owner
-  // cannot freeze the window; elsewhere through Qt.
-  std::unique_ptr<Clipboard> clipboard;
-  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-    clipboard = std::make_unique<X11Clipboard>();
-  } else {
-    clipboard = std::make_unique<QtClipboard>();
-  }
+  // Data-control where the compositor offers it; else on X11 a clipboard read on a connection
+  // and thread of its own, so a hung owner cannot freeze the window; else Qt's.
+  DesktopClipboard clipboard = MakeDesktopClipboard([]() -> std::unique_ptr<Clipboard> {
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+      return std::make_unique<X11Clipboard>();
+    }
+    return std::make_unique<QtClipboard>();
+  });
   QtDialogs dialogs;
   PosixProcess process;
   QtUrlOpener urlOpener;
-  Application app({http, *clipboard, dialogs, process, urlOpener}, BuiltInAddresses(),
+  Application app({http, *clipboard.clipboard, dialogs, process, urlOpener}, BuiltInAddresses(),
                   WebViewHost::DefaultHelperPath());
+  if (!clipboard.HearsUnfocusedCopies()) {
+    app.window().wordLabel().SetCaption(Utf8ToCp936(kFocusOnlyNotice));
+  }
   if (app.Start()) {
     qtApp.exec();
     app.Finish();

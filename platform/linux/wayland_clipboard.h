@@ -1,0 +1,45 @@
+// The clipboard through a Wayland compositor's data-control protocol (ext_data_control_v1,
+// or the older zwlr_data_control_v1 of wlroots and KWin), on the program's own connection:
+// it hears every change of the seat's selection whether or not a window of the program has
+// the focus, which is what a Wayland client (and, on most compositors, an X11 client under
+// XWayland) cannot. Each change's text is read from the source through a pipe, bounded in
+// size and time, without blocking the GUI thread.
+#pragma once
+
+#include <memory>
+
+#include "platform/clipboard.h"
+
+namespace tellavox {
+
+class WaylandConnection;
+
+class WaylandClipboard : public Clipboard {
+ public:
+  /// Connects to the compositor that WAYLAND_DISPLAY names and sets up data-control on its
+  /// first seat; null when WAYLAND_DISPLAY is unset, no compositor answers there within
+  /// `timeoutMs`, or it offers no data-control. Needs the Qt application (its event loop
+  /// reads the connection).
+  static std::unique_ptr<WaylandClipboard> Connect(int timeoutMs = 2000);
+  ~WaylandClipboard() override;
+
+  /// A selection that holds no text is a change with empty text, and so is one whose text
+  /// could not be read within 2 s; a cleared selection (its owner has gone) is no change.
+  /// Changes are reported in the order they happened.
+  void Watch(std::function<void(const ClipboardChange&)> changed) override;
+  void StopWatching() override;
+  void SetText(const Text& text) override;
+
+  /// The data-control global in use, e.g. "ext_data_control_manager_v1".
+  const char* ProtocolName() const;
+
+  class Session;  // the protocol's objects and the changes being read
+
+ private:
+  WaylandClipboard(std::unique_ptr<WaylandConnection> connection, std::unique_ptr<Session> session);
+
+  std::unique_ptr<WaylandConnection> connection_;  // outlives the session's objects
+  std::unique_ptr<Session> session_;
+};
+
+}  // namespace tellavox

@@ -1,0 +1,100 @@
+// The two ends of a Wayland clipboard transfer, each through a pipe, bounded in size and
+// time, and driven by the GUI thread's event loop without ever blocking it: reading the text
+// of another program's offer, and writing the program's own text to a program that asked.
+// A source that never writes, or a reader that never reads, costs one pipe until the time
+// bound, nothing more.
+#pragma once
+
+#include <QObject>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tellavox {
+
+/// The text MIME types, best first; an offer is read in the first one it has.
+inline constexpr const char* kTextMimeTypes[] = {"text/plain;charset=utf-8", "UTF8_STRING",
+                                                 "text/plain"};
+
+/// The first of kTextMimeTypes among `offered`; empty when it holds none of them.
+std::string ChooseTextMime(const std::vector<std::string>& offered);
+
+/// Data another program offers: its MIME types, and a way to ask its source for the data.
+class DataOffer {
+ public:
+  virtual ~DataOffer() = default;
+  virtual const std::vector<std::string>& MimeTypes() const = 0;
+  /// Asks the source to write the data as `mime` into `fd` and close it. `fd` stays the
+  /// caller's to close.
+  virtual void Receive(const std::string& mime, int fd) = 0;
+};
+
+struct TransferLimits {
+  size_t maxBytes = size_t{16} << 20;  // more is cut off here
+  int timeoutMs = 2000;                // the whole transfer, from the request to the end
+};
+
+/// How a read ended.
+enum class ReadEnd {
+  kComplete,  // the source closed its end: the text is all there is
+  kCut,       // the text reached maxBytes and the rest was not read
+  kNoText,    // the offer has no text type
+  kTimedOut,  // the source did not finish within timeoutMs
+  kFailed,    // no pipe could be made, or reading it failed
+};
+
+struct OfferText {
+  std::string utf8;  // as far as it was read
+  ReadEnd end = ReadEnd::kFailed;
+};
+
+/// Reads the text of one offer, in its best text type. `done` runs exactly once, from the
+/// event loop (never inside Start), unless the reader is destroyed first.
+class OfferRead : public QObject {
+ public:
+  OfferRead(TransferLimits limits, std::function<void(OfferText)> done);
+  ~OfferRead() override;
+
+  /// Chooses the type, asks the source for it and starts reading.
+  void Start(DataOffer& offer);
+
+ private:
+  void ReadAvailable();
+  void Finish(ReadEnd end);
+
+  TransferLimits limits_;
+  std::function<void(OfferText)> done_;
+  int fd_ = -1;
+  std::unique_ptr<QSocketNotifier> notifier_;
+  QTimer deadline_;
+  OfferText result_;
+  bool finished_ = false;
+};
+
+/// Writes `data` into `fd` (which it owns and closes), as far as the reader takes it within
+/// `timeoutMs`; a reader that goes away early ends the write without a signal. `done` runs
+/// once from the event loop when the write has ended either way.
+class PipeWrite : public QObject {
+ public:
+  PipeWrite(int fd, std::string data, int timeoutMs, std::function<void()> done);
+  ~PipeWrite() override;
+
+ private:
+  void WriteSome();
+  void Finish();
+
+  int fd_;
+  std::string data_;
+  size_t written_ = 0;
+  std::function<void()> done_;
+  std::unique_ptr<QSocketNotifier> notifier_;
+  QTimer deadline_;
+  bool finished_ = false;
+};
+
+}  // namespace tellavox
