@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# A dictionary that answers with a chunked body and then trailer lines without end: the
+# lookup ends at the bound on header lines, the program's memory stays small, and the next
+# copy is looked up as usual.
+set -u
+program=$1 faults=$2
+source "$(dirname "$0")/xvfb.sh"
+source "$(dirname "$0")/net_faults.sh"
+start_xvfb
+start_fault_server "$faults" "$E2E_PORT"
+SERVER_PID=$FAULT_PID SERVER_LOG=$FAULT_LOG
+
+"$program" &
+APP_PID=$!
+wid=$(wait_for_window TELLAVOX 15) || fail "no window appeared"
+wait_for_request / 20 >/dev/null || fail "no connectivity check"
+
+copy_text trailers
+wait_for_request "/search?q=trailers&" 5 >/dev/null || fail "the flooded word was not asked for"
+note_ping "while the trailers flood in" 3000
+expect_alive "during the trailer flood"
+expect_memory_below 300
+expect_lookup after
+expect_memory_below 300
+peak=$(peak_rss_mb)
+close_with_escape "$wid"
+echo "PASS (peak resident memory $peak MB)"
