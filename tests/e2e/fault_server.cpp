@@ -70,9 +70,11 @@ bool SendAll(int connection, std::string_view data) {
   return data.empty();
 }
 
-// Sends piece again and again until the client goes away.
+// Sends piece again and again until the client goes away, some 64 KB at a time.
 void Flood(int connection, const std::string& piece) {
-  while (SendAll(connection, piece)) {
+  std::string batch;
+  while (batch.size() < 64 * 1024) batch += piece;
+  while (SendAll(connection, batch)) {
   }
 }
 
@@ -103,7 +105,7 @@ void Answer(int connection, std::string_view path) {
       SendAll(connection,
               "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n"
               "Content-Length: 1073741824\r\n\r\n");
-      Flood(connection, std::string(64 * 1024, 'h'));
+      Flood(connection, std::string(1024, 'h'));
     } else {
       SendAll(connection, Page("<html><span class=\"phonetic\">[" + word + "]</span><ul><li>" +
                                "meaning of " + word + "</li></ul></html>"));

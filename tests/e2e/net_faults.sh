@@ -48,13 +48,18 @@ note_ping() {
   echo "ping $1: longest answer $ms ms"
 }
 
-# Copies $1, expects its query at the server whose log is $SERVER_LOG (its target starting
-# with ${2:-}/search) and its transcription "[word]" in the first pane.
+# Copies $1 and expects its query at the server whose log is $SERVER_LOG (its target starting
+# with ${2:-}/search) within 2.5 s of the copy (the 500 ms pause and some slack: a lookup
+# still held up by a hostile answer shows here), then its transcription "[word]" in the
+# first pane.
 expect_lookup() {
-  local word=$1 prefix=${2:-} pane
+  local word=$1 prefix=${2:-} copied line delay pane
+  copied=$(date +%s%3N)
   copy_text "$word"
-  wait_for_request "$prefix/search?q=$word&" 5 >/dev/null ||
+  line=$(wait_for_request "$prefix/search?q=$word&" 10) ||
     fail "no lookup of $word; the server saw: $(cat "$SERVER_LOG")"
+  delay=$((${line%% *} - copied))
+  ((delay < 2500)) || fail "the lookup of $word was asked for $delay ms after its copy"
   for ((i = 0; i < 10; i++)); do
     sleep 0.3
     pane=$(read_pane "$wid" 100 44)

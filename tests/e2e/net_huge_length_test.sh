@@ -22,8 +22,9 @@ prlimit --pid "$APP_PID" --as=$(((vm_kb + 768 * 1024) * 1024)) ||
 
 copy_text huge
 wait_for_request "/search?q=huge&" 5 >/dev/null || fail "the word was not asked for"
-note_ping "after the announced gigabyte" 2000
+sleep 1
 expect_alive "after the announced gigabyte"
+note_ping "after the announced gigabyte" 1000
 expect_lookup after
 expect_memory_below 300
 peak=$(peak_rss_mb)

@@ -17,10 +17,9 @@ wait_for_request / 20 >/dev/null || fail "no connectivity check"
 
 copy_text trailers
 wait_for_request "/search?q=trailers&" 5 >/dev/null || fail "the flooded word was not asked for"
-note_ping "while the trailers flood in" 3000
-expect_alive "during the trailer flood"
-expect_memory_below 300
-expect_lookup after
+expect_lookup after  # copied while the flood would still be running
+expect_alive "after the trailer flood"
+note_ping "after the trailer flood" 2000
 expect_memory_below 300
 peak=$(peak_rss_mb)
 close_with_escape "$wid"
