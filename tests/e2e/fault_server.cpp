@@ -153,7 +153,15 @@ void Serve(int connection) {
     }
     Answer(connection, path);
   }
-  shutdown(connection, SHUT_WR);
+  // The client closes first (every answer ends with the connection), so the port's closed
+  // connections wait out their time on its side and the next test can listen here at once.
+  const auto until = Clock::now() + std::chrono::seconds(2);
+  while (!Done() && Clock::now() < until) {
+    pollfd readable{connection, POLLIN, 0};
+    if (poll(&readable, 1, 20) <= 0) continue;
+    char buffer[4096];
+    if (recv(connection, buffer, sizeof buffer, 0) <= 0) break;
+  }
   close(connection);
 }
 
