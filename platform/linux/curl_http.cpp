@@ -193,10 +193,10 @@ CurlHttp::CurlHttp(CurlLimits limits, std::string caFile) : state_(std::make_uni
   state_->caFile = std::move(caFile);
   state_->cookies = curl_share_init();
   if (state_->cookies) {
-    // noexcept: a lock that cannot be taken ends the program instead of unwinding through
-    // libcurl.
     curl_share_setopt(state_->cookies, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
     curl_share_setopt(state_->cookies, CURLSHOPT_USERDATA, state_.get());
+    // noexcept: a lock that cannot be taken ends the program instead of unwinding through
+    // libcurl.
     curl_share_setopt(
         state_->cookies, CURLSHOPT_LOCKFUNC,
         +[](CURL*, curl_lock_data data, curl_lock_access, void* user) noexcept {
