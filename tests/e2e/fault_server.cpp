@@ -12,6 +12,7 @@
 //
 //   /                   a small page (the connectivity check)
 //   /search?q=trailers  a chunked answer whose trailer lines never end
+//   /search?q=endless   a body that never ends
 //   /search?q=huge      "Content-Length: 1073741824", then a body that never ends
 //   /search?q=WORD      a result page: transcription "[WORD]", meaning "meaning of WORD"
 //   /update-info        version v9.9, whose download address has CR LF and a header inside
@@ -101,6 +102,9 @@ void Answer(int connection, std::string_view path) {
               "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nTransfer-Encoding: chunked\r\n\r\n"
               "5\r\nhello\r\n0\r\n");
       Flood(connection, "X-Trailer: " + std::string(50, 't') + "\r\n");
+    } else if (word == "endless") {
+      SendAll(connection, "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n");
+      Flood(connection, std::string(1024, 'e'));
     } else if (word == "huge") {
       SendAll(connection,
               "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n"
