@@ -36,6 +36,14 @@ Text AgentString(const Text& extraHeaders) {
   return agent;
 }
 
+// A header value made from outside data (an address found on a page) with its CR and LF
+// bytes removed, byte by byte, so that it cannot end its line and start another.
+Text OneLine(const Text& value) {
+  std::string bytes(value.View());
+  std::erase_if(bytes, [](char c) { return c == '\r' || c == '\n'; });
+  return Text::OrAbsent(std::move(bytes));
+}
+
 // Each default line is added only when its name with the colon occurs nowhere in the text.
 Text ComposeHeaders(Text headers, const Text& url, const std::optional<Text>& sendCookies) {
   if (headers.IsEmpty()) {
@@ -43,7 +51,9 @@ Text ComposeHeaders(Text headers, const Text& url, const std::optional<Text>& se
   } else if (FindText(headers, "Accept:") == -1) {
     headers = ConcatText(headers, "\r\nAccept: */*");
   }
-  if (FindText(headers, "Referer:") == -1) headers = ConcatText(headers, "\r\nReferer: ", url);
+  if (FindText(headers, "Referer:") == -1) {
+    headers = ConcatText(headers, "\r\nReferer: ", OneLine(url));
+  }
   if (FindText(headers, "Accept-Language:") == -1) {
     headers = ConcatText(headers, "\r\nAccept-Language: zh-cn");
   }
@@ -86,14 +96,17 @@ ByteString FetchPage(Http& http, const Text& url, const FetchOptions& options) {
   const Text callerHeaders = options.extraHeaders ? *options.extraHeaders : Text();
 
   const Text host = UrlHost(url);
-  if (host.IsEmpty()) return ByteString();  // nowhere to connect to
+  const int32_t port = UrlPort(url);
+  if (host.IsEmpty() || port < 0) return ByteString();  // nowhere to connect to
 
   HttpRequest request;
   request.method = kVerbs[method];
-  request.url = RequestUrl(https, host, static_cast<uint16_t>(UrlPort(url)), UrlPath(url));
+  request.url = RequestUrl(https, host, static_cast<uint16_t>(port), UrlPath(url));
   request.userAgent = AgentString(callerHeaders).Bytes();
   if (options.proxy.IsEmpty()) {
-    request.proxyMode = ProxyMode::kDirect;
+    // The proxy the environment names, if any, as for the connectivity check, so that the
+    // check and the fetches agree on a network that is reached through a proxy only.
+    request.proxyMode = ProxyMode::kEnvironment;
   } else {
     request.proxyMode = ProxyMode::kExplicit;
     request.proxy = (https ? options.proxy : ConcatText("http=", options.proxy)).Bytes();

@@ -23,11 +23,11 @@ struct FetchOptions {
   Text* responseHeaders = nullptr;  // out: raw response header block
   bool noRedirect = false;          // true: redirects are not followed
   ByteString* postBytes = nullptr;  // in and out: POST/HEAD body; on return the body sent
-  Text proxy = Text();              // proxy server; empty: direct connection
+  Text proxy = Text();              // proxy server; empty: the environment's, if any
 };
 
 /// The response body of url, whatever its status; empty when nothing was read. A URL that
-/// names no host makes no exchange, and then no out-parameter is written.
+/// names no host or no valid port makes no exchange, and then no out-parameter is written.
 ByteString FetchPage(Http& http, const Text& url, const FetchOptions& options = {});
 
 /// The body of a GET of url with every option omitted, up to its first NUL byte.

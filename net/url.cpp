@@ -6,6 +6,13 @@ namespace tellavox {
 
 namespace {
 
+// The host and port of an authority: user information ("user:password@") is no part of the
+// host, up to the last "@" as browsers read it.
+Text WithoutUserInfo(const Text& authority) {
+  const int32_t at = FindTextBackward(authority, "@");
+  return at == -1 ? authority : TextRight(authority, TextLength(authority) - at);
+}
+
 // Host by scheme markers: the text between the scheme and the next "/".
 Text HostByScheme(Text v, bool domainOnly) {
   if (TextRight(v, 1) != "/") v = ConcatText(v, "/");
@@ -15,6 +22,7 @@ Text HostByScheme(Text v, bool domainOnly) {
     if (FindText(v, "http://") == -1) v = ConcatText("http://", v);
     v = TextBetween(v, "http://", "/");
   }
+  v = WithoutUserInfo(v);
   if (domainOnly) {
     TextList labels = SplitText(v, ".");
     int32_t n = ItemCount(labels);
@@ -29,6 +37,7 @@ Text HostByDots(Text v, int32_t suffixDots, bool domainOnly) {
   v = ReplaceSubtext(v, "https://", {.caseSensitive = true});
   int32_t slash = FindText(v, "/");
   if (slash != -1) v = TextLeft(v, slash - 1);
+  v = WithoutUserInfo(v);
   int32_t p = TextLength(v);
   for (int32_t i = 0; i < suffixDots && p != -1; ++i) {
     p = FindTextBackward(v, ".", {.start = p});
@@ -59,7 +68,11 @@ Text UrlHost(const Text& url, UrlHostOptions options) {
 int32_t UrlPort(const Text& url) {
   Text host = UrlHost(url, {.keepPort = true});
   int32_t colon = FindTextBackward(host, ":");
-  if (colon != -1) return TextToInt(TextRight(host, TextLength(host) - colon));
+  if (colon != -1) {
+    // Read whole, not wrapped: a number past 65535 names no port rather than another one.
+    const Text written = TextRight(host, TextLength(host) - colon);
+    return static_cast<int32_t>(TextToIntWithin(written, 0, 65535).value_or(-1));
+  }
   return ToLowerCase(TextLeft(url, 5)) == "https" ? 443 : 80;
 }
 

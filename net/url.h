@@ -16,9 +16,10 @@ struct UrlHostOptions {
       std::nullopt;  // given: count dots instead (its value: suffix dots)
 };
 
-/// The host of url, lower-cased.
+/// The host of url, lower-cased; user information before an "@" is not part of it.
 Text UrlHost(const Text& url, UrlHostOptions options = {});
-/// The port written in url, else 443 for https and 80 for anything else.
+/// The port written in url, else 443 for https and 80 for anything else; -1 when the number
+/// written is outside 0..65535 (no port at all).
 int32_t UrlPort(const Text& url);
 /// The path with query and fragment, in url's letter case; "/" when there is none.
 Text UrlPath(const Text& url);

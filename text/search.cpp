@@ -129,7 +129,18 @@ Text ToLowerCase(const Text& text) {
   return Text::OrAbsent(std::move(out));
 }
 
-int32_t TextToInt(const Text& text) {
+namespace {
+
+// The number at the start of a text, read once into two forms: wrapped modulo 2^32 and
+// whole (held at kSaturated once it is past any 32-bit value).
+struct Decimal {
+  bool negative = false;
+  uint32_t wrapped = 0;
+  uint64_t whole = 0;
+};
+constexpr uint64_t kSaturated = uint64_t{1} << 40;
+
+Decimal ReadDecimal(const Text& text) {
   std::string_view v = text.View();
   std::string ascii;
   ascii.reserve(v.size());
@@ -155,13 +166,29 @@ int32_t TextToInt(const Text& text) {
   }
   size_t i = 0;
   while (i < ascii.size() && (ascii[i] == ' ' || (ascii[i] >= '\t' && ascii[i] <= '\r'))) ++i;
-  bool negative = false;
-  if (i < ascii.size() && (ascii[i] == '+' || ascii[i] == '-')) negative = ascii[i++] == '-';
-  uint32_t value = 0;
+  Decimal number;
+  if (i < ascii.size() && (ascii[i] == '+' || ascii[i] == '-')) number.negative = ascii[i++] == '-';
   for (; i < ascii.size() && ascii[i] >= '0' && ascii[i] <= '9'; ++i) {
-    value = value * 10u + static_cast<uint32_t>(ascii[i] - '0');
+    const unsigned digit = static_cast<unsigned>(ascii[i] - '0');
+    number.wrapped = number.wrapped * 10u + digit;
+    number.whole = std::min(number.whole * 10u + digit, kSaturated);
   }
-  return static_cast<int32_t>(negative ? 0u - value : value);
+  return number;
+}
+
+}  // namespace
+
+int32_t TextToInt(const Text& text) {
+  const Decimal number = ReadDecimal(text);
+  return static_cast<int32_t>(number.negative ? 0u - number.wrapped : number.wrapped);
+}
+
+std::optional<int64_t> TextToIntWithin(const Text& text, int64_t min, int64_t max) {
+  const Decimal number = ReadDecimal(text);
+  const auto whole = static_cast<int64_t>(number.whole);
+  const int64_t value = number.negative ? -whole : whole;
+  if (value < min || value > max) return std::nullopt;
+  return value;
 }
 
 }  // namespace tellavox

@@ -128,6 +128,8 @@ Text TrimBothEnds(const Text& text);
 Text ToLowerCase(const Text& text);
 /// Decimal value after full-width forms become ASCII; wraps modulo 2^32; no digits: 0.
 int32_t TextToInt(const Text& text);
+/// The number TextToInt reads, without the wrap: nothing when it lies outside [min, max].
+std::optional<int64_t> TextToIntWithin(const Text& text, int64_t min, int64_t max);
 /// The one-byte Text of code's low byte; 0 gives the absent Text (a null pointer argument).
 Text CharFromCode(int32_t code);
 /// n spaces; n < 1 gives empty.

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -98,46 +99,65 @@ curl_slist* HeaderList(std::string_view text) {
   return list;
 }
 
-// What the callbacks of one transfer write into.
+// What the callbacks of one transfer write into. A callback that throws (an allocation that
+// fails) must not unwind through libcurl's C frames: it notes the failure and ends the
+// transfer instead.
 struct Transfer {
   CURL* easy = nullptr;
   HttpResponse& response;
-  size_t maxBody;
+  const CurlLimits& limits;
+  size_t headerBytes = 0;     // every header line so far, trailers included
   bool endAtHeaders = false;  // a HEAD that carries a body: see Exchange
   bool endedAtHeaders = false;
-  bool tooLarge = false;
+  bool failed = false;  // too large, or out of memory
 };
 
-size_t OnBody(char* data, size_t size, size_t count, void* user) {
+size_t OnBody(char* data, size_t size, size_t count, void* user) noexcept {
   auto& transfer = *static_cast<Transfer*>(user);
   const size_t length = size * count;
   std::string& body = transfer.response.body;
-  if (length > transfer.maxBody - body.size()) {
-    transfer.tooLarge = true;
+  if (length > transfer.limits.maxBody - body.size()) {
+    transfer.failed = true;
     return 0;  // ends the transfer
   }
-  if (body.empty()) {
-    // One allocation for an announced length instead of a chain of regrowths.
-    curl_off_t announced = -1;
-    curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-    if (announced > 0 && static_cast<size_t>(announced) <= transfer.maxBody) {
-      body.reserve(static_cast<size_t>(announced));
+  try {
+    if (body.empty()) {
+      // One allocation for an announced length instead of a chain of regrowths.
+      curl_off_t announced = -1;
+      curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+      if (announced > 0 && static_cast<size_t>(announced) <= transfer.limits.maxBody) {
+        body.reserve(static_cast<size_t>(announced));
+      }
     }
+    body.append(data, length);
+  } catch (...) {
+    transfer.failed = true;
+    return 0;
   }
-  body.append(data, length);
   return length;
 }
 
 // Each response (a redirect, an interim 100) starts anew, so the block is the final one's.
 // Lines end in CR LF whatever the server sent.
-size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+size_t OnHeader(char* data, size_t size, size_t count, void* user) noexcept {
   auto& transfer = *static_cast<Transfer*>(user);
+  const size_t length = size * count;
+  transfer.headerBytes += length;
+  if (transfer.headerBytes > transfer.limits.maxHeaders) {
+    transfer.failed = true;
+    return 0;
+  }
   std::string& block = transfer.response.headers;
-  std::string_view line(data, size * count);
-  if (line.starts_with("HTTP/")) block.clear();
-  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
-  block.append(line);
-  block.append("\r\n");
+  std::string_view line(data, length);
+  try {
+    if (line.starts_with("HTTP/")) block.clear();
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    block.append(line);
+    block.append("\r\n");
+  } catch (...) {
+    transfer.failed = true;
+    return 0;
+  }
   if (line.empty() && transfer.endAtHeaders) {
     long status = 0;
     curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
@@ -146,8 +166,15 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
       return 0;  // ends the transfer: a HEAD answer has no body to wait for
     }
   }
-  return size * count;
+  return length;
 }
+
+struct EasyCleanup {
+  void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+struct ListCleanup {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
 
 std::once_flag globalInit;
 
@@ -168,13 +195,16 @@ CurlHttp::CurlHttp(CurlLimits limits, std::string caFile) : state_(std::make_uni
   if (state_->cookies) {
     curl_share_setopt(state_->cookies, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
     curl_share_setopt(state_->cookies, CURLSHOPT_USERDATA, state_.get());
+    // noexcept: a lock that cannot be taken ends the program instead of unwinding through
+    // libcurl.
     curl_share_setopt(
         state_->cookies, CURLSHOPT_LOCKFUNC,
-        +[](CURL*, curl_lock_data data, curl_lock_access, void* user) {
+        +[](CURL*, curl_lock_data data, curl_lock_access, void* user) noexcept {
           static_cast<State*>(user)->shareLocks[data].lock();
         });
     curl_share_setopt(
-        state_->cookies, CURLSHOPT_UNLOCKFUNC, +[](CURL*, curl_lock_data data, void* user) {
+        state_->cookies, CURLSHOPT_UNLOCKFUNC,
+        +[](CURL*, curl_lock_data data, void* user) noexcept {
           static_cast<State*>(user)->shareLocks[data].unlock();
         });
   }
@@ -186,11 +216,12 @@ CurlHttp::~CurlHttp() {
 
 HttpResponse CurlHttp::Exchange(const HttpRequest& request) {
   HttpResponse response;
-  CURL* easy = curl_easy_init();
+  const std::unique_ptr<CURL, EasyCleanup> owned(curl_easy_init());
+  CURL* easy = owned.get();
   if (!easy) return response;
-  curl_slist* headers = HeaderList(request.headers);
+  const std::unique_ptr<curl_slist, ListCleanup> headers(HeaderList(request.headers));
   const CurlLimits& limits = state_->limits;
-  Transfer transfer{easy, response, limits.maxBody};
+  Transfer transfer{easy, response, limits};
 
   const bool secure = StartsWithNoCase(request.url, "https://");
   curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
@@ -200,7 +231,7 @@ HttpResponse CurlHttp::Exchange(const HttpRequest& request) {
   if (!request.userAgent.empty()) {
     curl_easy_setopt(easy, CURLOPT_USERAGENT, request.userAgent.c_str());
   }
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers.get());
 
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect.count()));
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.total.count()));
@@ -245,6 +276,7 @@ HttpResponse CurlHttp::Exchange(const HttpRequest& request) {
       curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
       break;
     case ProxyMode::kEnvironment:  // curl reads http_proxy, https_proxy and no_proxy itself
+      curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
       break;
   }
 
@@ -278,13 +310,11 @@ HttpResponse CurlHttp::Exchange(const HttpRequest& request) {
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
 
   const CURLcode result = curl_easy_perform(easy);
-  if (result == CURLE_FILESIZE_EXCEEDED) transfer.tooLarge = true;  // announced past the limit
+  if (result == CURLE_FILESIZE_EXCEEDED) transfer.failed = true;  // announced past the limit
   long status = 0;
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-  curl_easy_cleanup(easy);
-  curl_slist_free_all(headers);
 
-  if (status <= 0 || transfer.tooLarge) return HttpResponse{};  // frees what was held
+  if (status <= 0 || transfer.failed) return HttpResponse{};  // frees what was held
   response.responded = true;
   response.status = status;
   return response;

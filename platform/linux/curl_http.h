@@ -26,6 +26,9 @@ struct CurlLimits {
   // A body longer than this (announced or arriving) ends the exchange as a failure, far
   // above any page the program reads (the dictionary page is about 300 KB).
   size_t maxBody = 16 << 20;
+  // So do header lines past this many bytes in all, interim answers, redirects and the
+  // trailers after a chunked body included.
+  size_t maxHeaders = 64 << 10;
 };
 
 class CurlHttp : public Http {

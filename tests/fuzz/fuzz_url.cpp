@@ -17,6 +17,13 @@ std::string CutPort(std::string v, bool keepPort) {
   return v;
 }
 
+// The authority without its user information: the text after its last "@".
+std::string RefWithoutUserInfo(std::string v) {
+  int32_t at = ref::FindTextBackward(v, "@", {}, false);
+  if (at != -1) v.erase(0, static_cast<size_t>(at));
+  return v;
+}
+
 // Host by the scheme markers, from the literal scans.
 std::string RefHostByScheme(std::string_view url, bool domainOnly, bool keepPort) {
   std::string v = ref::ToLowerCase(url);
@@ -27,6 +34,7 @@ std::string RefHostByScheme(std::string_view url, bool domainOnly, bool keepPort
     if (ref::FindText(v, "http://", {}, false) == -1) v = "http://" + v;
     v = RefBetween(v, "http://", "/", 0, false);
   }
+  v = RefWithoutUserInfo(v);
   if (domainOnly) {
     std::vector<std::string> labels = ref::SplitText(v, ".");
     if (labels.size() >= 2) v = labels[labels.size() - 2] + "." + labels.back();
@@ -43,6 +51,7 @@ std::string RefHostByDots(std::string_view url, int32_t suffixDots, bool domainO
   v = ref::ReplaceSubtext(v, "https://", "", {}, {}, true);
   int32_t slash = ref::FindText(v, "/", {}, false);
   if (slash != -1) v.resize(static_cast<size_t>(slash) - 1);
+  v = RefWithoutUserInfo(v);
   std::vector<size_t> dots;
   for (const ref::Char& c : ref::CharsFrom(v, 0)) {
     if (v[c.at] == '.' && c.at + 1 < v.size()) dots.push_back(c.at);
@@ -72,7 +81,11 @@ void CheckUrl(const Input& in) {
   int32_t port = 0;
   if (ref::FindText(hostWithPort, ":", {}, false) != -1) {
     int32_t last = ref::FindTextBackward(hostWithPort, ":", {}, false);
-    port = ref::TextToInt(std::string_view(hostWithPort).substr(static_cast<size_t>(last)));
+    // A number outside 0..65535, read whole, is no port.
+    port = static_cast<int32_t>(
+        ref::TextToIntWithin(std::string_view(hostWithPort).substr(static_cast<size_t>(last)), 0,
+                             65535)
+            .value_or(-1));
   } else {
     port = ref::ToLowerCase(url.substr(0, 5)) == "https" ? 443 : 80;
   }

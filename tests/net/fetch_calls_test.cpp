@@ -52,7 +52,7 @@ TEST(FetchCalls, OmittedOptionsMakeTheDefaultGetExchange) {
       "Accept: */*\r\nReferer: http://Dict.Example.com:8080/search?q=Word"
       "\r\nAccept-Language: zh-cn\r\nContent-Type: application/x-www-form-urlencoded";
   expected.userAgent = kDefaultAgent;
-  expected.proxyMode = ProxyMode::kDirect;
+  expected.proxyMode = ProxyMode::kEnvironment;
   expected.useCookieStore = true;
   expected.followRedirects = true;
   expected.allowRedirectToHttps = true;
@@ -105,8 +105,8 @@ struct ProxyCase {
 
 TEST(FetchCalls, ProxyChoosesTheModeAndTheList) {
   const ProxyCase cases[] = {
-      {"http://h/", "", ProxyMode::kDirect, ""},
-      {"https://h/", "", ProxyMode::kDirect, ""},
+      {"http://h/", "", ProxyMode::kEnvironment, ""},  // the program's one proxy, if any
+      {"https://h/", "", ProxyMode::kEnvironment, ""},
       {"http://h/", "10.0.0.1:3128", ProxyMode::kExplicit, "http=10.0.0.1:3128"},
       {"https://h/", "10.0.0.1:3128", ProxyMode::kExplicit, "10.0.0.1:3128"},
       {"HTTPS://h/", "p:1", ProxyMode::kExplicit, "p:1"},
@@ -143,10 +143,10 @@ struct HeaderCase {
   Text extraHeaders;
   std::optional<Text> sendCookies;
   const char* sent;
+  const char* url = "http://h/P?x=1";  // also the Referer value
 };
 
 TEST(FetchCalls, HeaderTextIsComposedInOrderWithoutTrailingCrLf) {
-  const char* url = "http://h/P?x=1";
   const HeaderCase cases[] = {
       {"empty", "", std::nullopt,
        "Accept: */*\r\nReferer: http://h/P?x=1\r\nAccept-Language: zh-cn"
@@ -168,6 +168,12 @@ TEST(FetchCalls, HeaderTextIsComposedInOrderWithoutTrailingCrLf) {
       {"cookie line", "", Text("Cookie: a=1"),
        "Accept: */*\r\nReferer: http://h/P?x=1\r\nAccept-Language: zh-cn"
        "\r\nContent-Type: application/x-www-form-urlencoded\r\nCookie: a=1"},
+      // No line break of the address ends the Referer line, a CR after a lead byte included
+      // (which a character-stepping search would step over).
+      {"line breaks in the address", "", std::nullopt,
+       "Accept: */*\r\nReferer: x\xB0X-A: 1X-B: 2http://h/P?x=1\r\nAccept-Language: zh-cn"
+       "\r\nContent-Type: application/x-www-form-urlencoded",
+       "x\xB0\r\nX-A: 1\nX-B: 2\rhttp://h/P?x=1"},
       {"empty cookies", "", Text(""),
        "Accept: */*\r\nReferer: http://h/P?x=1\r\nAccept-Language: zh-cn"
        "\r\nContent-Type: application/x-www-form-urlencoded"},
@@ -176,7 +182,7 @@ TEST(FetchCalls, HeaderTextIsComposedInOrderWithoutTrailingCrLf) {
     SCOPED_TRACE(c.name);
     FakeHttp http;
     Text headers = c.extraHeaders;
-    FetchPage(http, url, {.sendCookies = c.sendCookies, .extraHeaders = &headers});
+    FetchPage(http, c.url, {.sendCookies = c.sendCookies, .extraHeaders = &headers});
     EXPECT_EQ(OnlyRequest(http).headers, c.sent);
     EXPECT_EQ(headers, Text(c.sent));  // the caller's text holds what was sent
   }
@@ -242,8 +248,9 @@ TEST(FetchCalls, GetLeavesPostBytesAlone) {
   EXPECT_EQ(OnlyRequest(http).body, "");
 }
 
-TEST(FetchCalls, UrlWithoutAHostMakesNoExchangeAndWritesNothing) {
-  for (const char* url : {"", "http:///page", "https://:8443/x", "http://:80"}) {
+TEST(FetchCalls, UrlWithoutAHostOrAPortMakesNoExchangeAndWritesNothing) {
+  for (const char* url : {"", "http:///page", "https://:8443/x", "http://:80", "http://h:65536/",
+                          "http://h:4294967376/", "http://h:-1/"}) {
     SCOPED_TRACE(url);
     FakeHttp http;
     Text received = "old cookies", extra = "X-Mine: 1", response = "old headers";

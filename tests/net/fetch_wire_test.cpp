@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 
 #include "net/fetch.h"
@@ -213,6 +214,70 @@ TEST(WireRaw, HttpProxyGetsTheAbsoluteAddress) {
   EXPECT_TRUE(received[0].starts_with("GET http://tellavox.invalid:80/page?q=1 HTTP/1.1\r\n") ||
               received[0].starts_with("GET http://tellavox.invalid/page?q=1 HTTP/1.1\r\n"))
       << received[0];
+}
+
+TEST(WireRaw, LineBreaksInTheAddressReachNoHeaderLine) {
+  RawServer raw({.response = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"});
+  CurlHttp http{kTestLimits};
+  // An address as an update page could announce it: its text becomes the Referer value.
+  const std::string address = "x\r\nX-Injected: 1\r\nX-Lf: 2\nX-Cr: 3\r" + raw.BaseUrl() + "/d";
+  EXPECT_EQ(FetchPageText(http, Text(address)), Text("ok"));
+  const auto received = raw.Received();
+  ASSERT_EQ(received.size(), 1u);
+  const std::string& wire = received[0];
+  EXPECT_TRUE(wire.starts_with("GET /d HTTP/1.1\r\n")) << wire;
+  EXPECT_NE(wire.find("\r\nReferer: xX-Injected: 1X-Lf: 2X-Cr: 3http://"), std::string::npos)
+      << wire;
+  // Every CR and every LF of the request belongs to a CR LF line end.
+  const std::string head = wire.substr(0, wire.find("\r\n\r\n") + 4);
+  for (size_t i = 0; i < head.size(); ++i) {
+    if (head[i] == '\r') {
+      EXPECT_EQ(head[i + 1], '\n') << "lone CR at " << i << ": " << head;
+    } else if (head[i] == '\n') {
+      EXPECT_EQ(head[i - 1], '\r') << "lone LF at " << i << ": " << head;
+    }
+  }
+}
+
+TEST(WireRaw, TheEnvironmentsProxyServesFetchesWithoutOneOfTheirOwn) {
+  RawServer proxy({.response = "HTTP/1.1 200 OK\r\nContent-Length: 7\r\n\r\nproxied"});
+  LoopbackServer origin;
+  origin.Serve("/p", 200, "direct");
+  const std::string proxyUrl = "http://127.0.0.1:" + std::to_string(proxy.Port());
+  setenv("http_proxy", proxyUrl.c_str(), 1);
+  unsetenv("no_proxy");
+  unsetenv("NO_PROXY");
+  CurlHttp http{kTestLimits};
+  const Text url(origin.Url("/p?q=1"));
+  EXPECT_EQ(FetchPageText(http, url), Text("proxied"));
+  ASSERT_EQ(proxy.Received().size(), 1u);
+  EXPECT_TRUE(proxy.Received()[0].starts_with("GET " + origin.Url("/p?q=1") + " HTTP/1.1\r\n"))
+      << proxy.Received()[0];
+
+  setenv("no_proxy", "127.0.0.1", 1);  // as libcurl reads it: this host goes direct
+  EXPECT_EQ(FetchPageText(http, url), Text("direct"));
+  unsetenv("no_proxy");
+  unsetenv("http_proxy");
+  EXPECT_EQ(FetchPageText(http, url), Text("direct"));
+  EXPECT_EQ(proxy.Received().size(), 1u);
+  EXPECT_EQ(origin.Requests().size(), 2u);
+}
+
+TEST_F(Wire, PortsPastTheRangeReachNothingAndUserInformationIsNoHost) {
+  server.Serve("/x", 200, "here");
+  const std::string port = std::to_string(server.Port());
+  const std::string wrapped = std::to_string(server.Port() + 65536);  // once wrapped to ours
+  Text headers = "stale";
+  EXPECT_TRUE(
+      FetchPage(http, Text("http://127.0.0.1:" + wrapped + "/x"), {.responseHeaders = &headers})
+          .IsEmpty());
+  EXPECT_EQ(headers, Text("stale"));  // no exchange, nothing written
+  EXPECT_TRUE(server.Requests().empty());
+
+  EXPECT_EQ(FetchPageText(http, Text("http://user:pw@127.0.0.1:" + port + "/x")), Text("here"));
+  ASSERT_EQ(server.Requests().size(), 1u);
+  EXPECT_EQ(server.Requests()[0].Header("Host"), "127.0.0.1:" + port);
+  EXPECT_EQ(server.Requests()[0].HeaderCount("Authorization"), 0u);
 }
 
 // ---- Servers that misbehave -------------------------------------------------------------

@@ -53,6 +53,20 @@ INSTANTIATE_TEST_SUITE_P(More, UrlPartsTest, testing::Values(
     UrlRow{"http://\xB0\x41.c/p", "\xB0\x41.c", 80, "/p"},  // the second byte keeps its case
     UrlRow{"HTTP://\xB0\x41X.C/p", "\xB0\x41x.c", 80, "/p"}));
 
+// User information is no part of the host, and a port is a number from 0 to 65535: one
+// written past that is no port at all (-1), never another one by wrapping.
+INSTANTIATE_TEST_SUITE_P(AddressesAsTheyAre, UrlPartsTest, testing::Values(
+    UrlRow{"http://user:pw@B.c:8080/x", "b.c", 8080, "/x"},
+    UrlRow{"http://user@b.c/x", "b.c", 80, "/x"},
+    UrlRow{"https://a@evil.test@b.c/x", "b.c", 443, "/x"},      // the last "@" ends it
+    UrlRow{"http://b.c/p?mail=a@b", "b.c", 80, "/p?mail=a@b"},  // an "@" past the host stays
+    UrlRow{"b.c:pw@d.e:81", "d.e", 81, "/"},
+    UrlRow{"http://b.c:65535/x", "b.c", 65535, "/x"},
+    UrlRow{"http://b.c:65536/x", "b.c", -1, "/x"},
+    UrlRow{"http://b.c:70000/x", "b.c", -1, "/x"},
+    UrlRow{"http://b.c:4294967376/x", "b.c", -1, "/x"},  // wrapped, it would be 80
+    UrlRow{"http://b.c:-1/x", "b.c", -1, "/x"}));
+
 struct HostRow {
   const char* url;
   UrlHostOptions options;
@@ -84,6 +98,8 @@ INSTANTIATE_TEST_SUITE_P(ByScheme, UrlHostOptionsTest, testing::Values(
     HostRow{"http://a.b.c:8080/x", {.domainOnly = true}, "b.c"},
     HostRow{"http://a.b.c:8080/x", {.domainOnly = true, .keepPort = true}, "b.c:8080"},
     HostRow{"http://b.c./x", {.domainOnly = true}, "b.c"},  // a final "." yields no label
+    HostRow{"http://u.v@a.b/x", {.suffixDots = 1}, "a.b"},  // user information: no labels
+    HostRow{"http://u.v@a.b:1/x", {.domainOnly = true, .keepPort = true}, "a.b:1"},
     HostRow{"http://localhost:80/x", {.domainOnly = true, .keepPort = true}, "localhost:80"},
     HostRow{"http://10.0.0.1/x", {.domainOnly = true}, "0.1"},
     HostRow{"HTTPS://A.B.C/", {.domainOnly = true}, "b.c"}));

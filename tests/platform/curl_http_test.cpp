@@ -278,6 +278,43 @@ TEST(CurlHttp, BodyPastTheLimitIsAFailure) {
   }
 }
 
+TEST(CurlHttp, HeaderLinesPastTheLimitAreAFailure) {
+  const std::string filler = "X-Filler: " + std::string(90, 'f') + "\r\n";  // 100 bytes
+  std::string block = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n";
+  while (block.size() + filler.size() + 2 <= 64 * 1024) block += filler;
+  block += "\r\n";
+  struct Case {
+    const char* name;
+    std::string response;
+    std::string repeat;
+    bool responded;
+  } cases[] = {
+      {"a block just within", block + "ok", "", true},
+      {"header lines without end", "HTTP/1.1 200 OK\r\n", filler, false},
+      {"a block just past it", "HTTP/1.1 200 OK\r\n" + filler + block.substr(17) + "ok", "", false},
+      {"trailers without end after a chunked body",
+       "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n",
+       "X-Trailer: " + std::string(50, 't') + "\r\n", false},
+      {"interim answers without end", "", "HTTP/1.1 100 Continue\r\n\r\n", false},
+  };
+  CurlHttp http{kTestLimits};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RawServer raw({.response = c.response, .repeat = c.repeat});
+    const auto start = std::chrono::steady_clock::now();
+    const HttpResponse response = http.Exchange(Get(raw.BaseUrl() + "/"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);  // well inside the 6 s bound
+    EXPECT_EQ(response.responded, c.responded);
+    if (c.responded) {
+      EXPECT_EQ(response.headers, block);
+      EXPECT_EQ(response.body, "ok");
+    } else {
+      EXPECT_TRUE(response.headers.empty());
+      EXPECT_TRUE(response.body.empty());
+    }
+  }
+}
+
 TEST(CurlHttp, OneCookieStoreForExchangesOnSeveralThreads) {
   LoopbackServer server;
   constexpr int kThreads = 4;

@@ -121,5 +121,16 @@ TEST(ReferenceCheckTest, TextToInt) {
   }
 }
 
+TEST(ReferenceCheckTest, TextToIntWithin) {
+  // As above, with '0' and '9' for leading zeros and numbers at the edges of the ranges.
+  const std::pair<int64_t, int64_t> ranges[] = {{0, 65535}, {-1, 1}, {0, 0}, {10, 99}};
+  for (const std::string& t : AllStrings("109- \xA3\xB1", 5)) {
+    for (const auto& [min, max] : ranges) {
+      ASSERT_EQ(TextToIntWithin(Text(t), min, max), reference::TextToIntWithin(t, min, max))
+          << "text " << Escaped(t) << " in " << min << ".." << max;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tellavox

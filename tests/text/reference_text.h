@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tellavox::reference {
@@ -155,7 +156,8 @@ inline std::string ToLowerCase(std::string_view s) {
   return out;
 }
 
-inline int32_t TextToInt(std::string_view s) {
+// The text as TextToInt reads it: full-width digits, signs and spaces as ASCII.
+inline std::string AsciiForms(std::string_view s) {
   std::string ascii;
   for (const Char& c : CharsFrom(s, 0)) {
     if (c.cutOff) break;
@@ -177,16 +179,36 @@ inline int32_t TextToInt(std::string_view s) {
       ascii.append(s.substr(c.at, 2));
     }
   }
+  return ascii;
+}
+
+// The sign (-1 or 1) and the digits TextToInt reads from its ASCII forms.
+inline std::pair<int, std::string> SignAndDigits(std::string_view s) {
+  const std::string ascii = AsciiForms(s);
   size_t i = ascii.find_first_not_of(" \t\n\v\f\r");
-  if (i == std::string::npos) return 0;
-  int64_t sign = 1;
+  if (i == std::string::npos) return {1, ""};
+  int sign = 1;
   if (ascii[i] == '+' || ascii[i] == '-') sign = ascii[i++] == '-' ? -1 : 1;
+  const size_t end = std::min(ascii.find_first_not_of("0123456789", i), ascii.size());
+  return {sign, ascii.substr(i, end - i)};
+}
+
+inline int32_t TextToInt(std::string_view s) {
+  const auto [sign, digits] = SignAndDigits(s);
   uint64_t value = 0;  // kept modulo 2^32
-  for (; i < ascii.size() && ascii[i] >= '0' && ascii[i] <= '9'; ++i) {
-    value = (value * 10 + static_cast<uint64_t>(ascii[i] - '0')) % (uint64_t{1} << 32);
-  }
+  for (char d : digits) value = (value * 10 + static_cast<uint64_t>(d - '0')) % (uint64_t{1} << 32);
   uint32_t wrapped = static_cast<uint32_t>(sign < 0 ? (uint64_t{1} << 32) - value : value);
   return static_cast<int32_t>(wrapped);
+}
+
+// By the length of the digits without their leading zeros, then their value.
+inline std::optional<int64_t> TextToIntWithin(std::string_view s, int64_t min, int64_t max) {
+  auto [sign, digits] = SignAndDigits(s);
+  digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+  if (digits.size() > 18) return std::nullopt;
+  const int64_t value = sign * (digits.empty() ? 0 : std::stoll(digits));
+  if (value < min || value > max) return std::nullopt;
+  return value;
 }
 
 }  // namespace tellavox::reference

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
 #include <string>
 
 #include "tests/text/text_printers.h"
@@ -237,6 +238,33 @@ INSTANTIATE_TEST_SUITE_P(FullWidthForms, TextToIntTest, testing::Values(
     IntRow{"\xB0" "5", 0},
     IntRow{"5\xA3", 5},                // cut-off character dropped
     IntRow{"\xA3", 0}));
+
+TEST(TextToIntWithinTest, ReadsLikeTextToIntButNeverWraps) {
+  struct Row {
+    const char* text;
+    int64_t min, max;
+    std::optional<int64_t> expected;
+  };
+  // clang-format off
+  const Row rows[] = {
+      {"8080",                 0, 65535, 8080},
+      {"65535",                0, 65535, 65535},
+      {"65536",                0, 65535, std::nullopt},
+      {"000000000000080",      0, 65535, 80},            // leading zeros are no size
+      {"4294967376",           0, 65535, std::nullopt},  // TextToInt gives 80
+      {"99999999999999999999", 0, 65535, std::nullopt},
+      {"-1",                   0, 65535, std::nullopt},  // TextToInt gives -1
+      {"-0",                   0, 65535, 0},
+      {"",                     0, 65535, 0},             // no digits: 0, as TextToInt
+      {" \xA3\xB8\xA3\xB0x",   0, 65535, 80},            // full-width digits
+      {"-5",                  -9, 9,     -5},
+  };
+  // clang-format on
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    EXPECT_EQ(TextToIntWithin(row.text, row.min, row.max), row.expected);
+  }
+}
 
 // ---- Small constructors and comparisons ---------------------------------------------------
 
