@@ -28,8 +28,8 @@ void Controller::Supersede() {
 void Controller::LookUp(const Text& word) {
   const uint64_t lookup = ++newestLookup_;
   Http& http = http_;
-  work_.Run([&http, searchUrl = addresses_.dictionarySearch,
-             word] { return FetchWordResults(http, searchUrl, word); },
+  const Text& searchUrl = addresses_.dictionarySearch;
+  work_.Run([&http, searchUrl, word] { return FetchWordResults(http, searchUrl, word); },
             [this, lookup](const WordResults& results) {
               ShowLookupResults(lookup, results.transcription, results.meaning);
             });

@@ -17,10 +17,21 @@ sleep 0.5
 slow_at=$(date +%s%3N)
 copy_text "slow"
 wait_for_request "/search?q=slow&" 5 >/dev/null || fail "no request for the slow word"
-sleep "$(awk -v t=$((slow_at + 1500 - $(date +%s%3N))) 'BEGIN { print (t > 0 ? t : 0) / 1000 }')"
+sleep "$(awk -v t=$((slow_at + 1500 - 300 - $(date +%s%3N))) 'BEGIN { print (t > 0 ? t : 0) / 1000 }')"
 
+# The copy is timed from the moment its text reaches an xclip that already runs, so the
+# start of xclip itself is not counted: xclip takes the clipboard once its input ends.
+fifo=$(mktemp -u)
+mkfifo "$fifo"
+kill "$CLIP_PID" 2>/dev/null
+xclip -selection clipboard -quiet <"$fifo" >/dev/null 2>&1 &
+CLIP_PID=$!
+exec 5>"$fifo"
+sleep 0.3
 copied_at=$(date +%s%3N)
-copy_text "hello"
+printf 'hello' >&5
+exec 5>&-
+rm -f "$fifo"
 line=$(wait_for_request "/search?q=hello&" 3) || fail "the newer word was not asked for"
 delay=$(( ${line%% *} - copied_at ))
 (( delay <= 650 )) || fail "the newer word was asked for $delay ms after its copy"
