@@ -15,6 +15,8 @@
 
 namespace tellavox {
 
+class X11WindowFrame;
+
 class MainWindow : public QMainWindow {
   Q_OBJECT
 
@@ -89,6 +91,7 @@ class MainWindow : public QMainWindow {
   QLineEdit* editBox1_ = nullptr;
   QWidget* pictureBox1_ = nullptr;
   QWidget* browser1_ = nullptr;
+  X11WindowFrame* frame_ = nullptr;  // what the window manager is told about the frame
   int outerHeight_ = kInitialHeight;
   std::function<bool()> closing_;
   Text browserAddress_;

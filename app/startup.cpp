@@ -55,6 +55,8 @@ int RunTellavox(const char* programPath) {
   Shell shell(window, {internet, clipboard, events, dialogs, process, desktopShell});
   WebViewHost webView(window.超文本浏览框1(), WebViewHost::DefaultHelperPath());
   window.SetBrowserNavigator([&webView](const Text& address) { webView.Navigate(address); });
+  // Esc in the web page closes the window as Esc in its own controls does.
+  webView.SetCloseRequested([&window] { window.close(); });
   QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
                    [&window](QSessionManager& session) {
                      if (!window.AskCanClose()) session.cancel();

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 #include "text/text.h"
 
 namespace tellavox {
@@ -22,6 +24,10 @@ class WebViewHost : public QObject {
 
   /// Makes the view navigate to address, starting the helper first when none runs.
   void Navigate(const Text& address);
+
+  /// Called when Esc is pressed in the page: the window is to close by its ordinary path,
+  /// as Esc in any of its own controls does. It may end the host.
+  void SetCloseRequested(std::function<void()> handler) { closeRequested_ = std::move(handler); }
 
   /// The helper's process id, 0 when none runs.
   qint64 HelperPid() const;
@@ -44,6 +50,7 @@ class WebViewHost : public QObject {
   bool announced_ = false;  // the helper has told its window id
   QByteArray pending_;      // address lines waiting for that
   QPointer<QWidget> container_;
+  std::function<void()> closeRequested_;
 };
 
 }  // namespace tellavox
