@@ -1,7 +1,8 @@
 // Gives a window the keyboard back when it is clicked. A window embedded from another
-// process (the web view) takes the X input focus on a click inside it, and a later click in
-// the window's own controls does not take it back, since the window manager sees no change
-// of window: the keys would still go to the embedded one.
+// process (the web view) takes the X input focus on a click inside it. Qt asks for the focus
+// back on a press in a window it no longer counts as active, but it goes on counting the
+// window active for 100 ms after the focus left, so a click in a pane right after one in the
+// page would leave the keys with the page.
 #pragma once
 
 #include <QObject>

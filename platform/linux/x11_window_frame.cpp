@@ -45,15 +45,19 @@ xcb_atom_t Intern(xcb_connection_t* c, const char* name) {
   return atom;
 }
 
-// The 32-bit values of a property of the given type (any type when XCB_ATOM_ANY).
-template <typename T = uint32_t>
-std::vector<T> Read32(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property,
-                      xcb_atom_t type) {
+MotifHints HintsWith(uint32_t functions) {
+  return {kHasFunctions | kHasDecorations, functions,
+          kDecorBorder | kDecorTitle | kDecorMenu | kDecorMinimize | kDecorMaximize, 0, 0};
+}
+
+// The 32-bit values (atoms, windows, numbers) of a property of the given type.
+std::vector<uint32_t> Read32(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property,
+                             xcb_atom_t type) {
   xcb_get_property_reply_t* reply =
       xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, 1024), nullptr);
-  std::vector<T> values;
-  if (reply != nullptr && reply->format == 32 && (type == XCB_ATOM_ANY || reply->type == type)) {
-    auto* data = static_cast<const T*>(xcb_get_property_value(reply));
+  std::vector<uint32_t> values;
+  if (reply != nullptr && reply->format == 32 && reply->type == type) {
+    auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
     values.assign(data, data + xcb_get_property_value_length(reply) / 4);
   }
   std::free(reply);
@@ -62,6 +66,7 @@ std::vector<T> Read32(xcb_connection_t* c, xcb_window_t window, xcb_atom_t prope
 
 }  // namespace
 
+// The display connection (Qt's) and the names used on it.
 struct X11WindowFrame::Connection {
   xcb_connection_t* c;
   xcb_window_t root = XCB_WINDOW_NONE;
@@ -105,15 +110,6 @@ uint32_t X11WindowFrame::Functions() const {
   return kFuncMove | kFuncMinimize | kFuncMaximize | kFuncClose |
          (resizeForMaximize_ ? kFuncResize : 0);
 }
-
-namespace {
-
-MotifHints HintsWith(uint32_t functions) {
-  return {kHasFunctions | kHasDecorations, functions,
-          kDecorBorder | kDecorTitle | kDecorMenu | kDecorMinimize | kDecorMaximize, 0, 0};
-}
-
-}  // namespace
 
 bool X11WindowFrame::eventFilter(QObject* watched, QEvent* event) {
   if (watched == &window_ && event->type() == QEvent::WinIdChange) Apply();
@@ -166,8 +162,8 @@ void X11WindowFrame::CheckAllowedActions() {
   if (resizeForMaximize_) return;
   QWindow* native = window_.windowHandle();
   if (native == nullptr || native->handle() == nullptr) return;
-  std::vector<xcb_atom_t> actions = Read32<xcb_atom_t>(
-      x_->c, static_cast<xcb_window_t>(native->winId()), x_->allowedActions, XCB_ATOM_ATOM);
+  std::vector<uint32_t> actions =
+      Read32(x_->c, static_cast<xcb_window_t>(native->winId()), x_->allowedActions, XCB_ATOM_ATOM);
   if (actions.empty()) return;  // no answer (yet), or a manager that does not give one
   auto has = [&](xcb_atom_t a) {
     return std::find(actions.begin(), actions.end(), a) != actions.end();

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QSize>
 
+#include <cstdint>
+
 class QWidget;
 
 namespace tellavox {
@@ -30,15 +32,13 @@ class X11WindowFrame : public QObject, public QAbstractNativeEventFilter {
   /// maximized window itself.
   bool WindowManagerRuns() const;
 
-  /// The hints' function bits in force (Motif values), for tests.
-  uint32_t Functions() const;
-
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  uint32_t Functions() const;  // the Motif function bits in force
   void Apply();
   void CheckAllowedActions();
   void UseSizeSteps();

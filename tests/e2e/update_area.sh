@@ -43,9 +43,8 @@ click_at() {
   xdotool mousemove --sync $((CX + $1)) $((CY + $2)) click 1
 }
 
-# Chooses "about" → "update" and waits up to 20 s until the view has asked for its page for
-# the $1-th time.
-open_update_area() {
+# Chooses item $1 (1: update, 2: introduction) of the menu "about".
+choose_about() {
   local before
   before=$(app_windows)
   read_geometry "$wid"
@@ -58,7 +57,14 @@ open_update_area() {
     sleep 0.1
   done
   sleep 0.1
-  xdotool key Down Return
+  for ((k = 0; k < $1; k++)); do xdotool key Down; done
+  xdotool key Return
+}
+
+# Chooses "update" and waits up to 20 s until the view has asked for its page for the $1-th
+# time.
+open_update_area() {
+  choose_about 1
   wait_until "the update area's page was not loaded" "(( \$(requests /share/f/9.html) >= $1 ))" 20
   sleep 0.5
 }
@@ -67,6 +73,16 @@ open_update_area() {
 # (the menu bar is the client height less the designed 64 or 302).
 page_point() { read_geometry "$wid"; PX=100 PY=$((CH - 302 + 270)); }
 pane_point() { read_geometry "$wid"; QX=100 QY=$((CH - 302 + 44)); }
+
+# The text of the pane at client point ($1,$2), read as xvfb.sh's read_pane does (click,
+# select all, the primary selection) but from the window's real position: xdotool's counts a
+# window manager's frame twice.
+pane_text() {
+  click_at "$1" "$2"
+  xdotool key --clearmodifiers ctrl+a
+  sleep 0.2
+  xclip -o -selection primary 2>/dev/null
+}
 
 # A click into the page gives it the keyboard; Esc there closes the window (exit code 0).
 check_escape_from_page() {
@@ -99,7 +115,7 @@ check_keys_come_back() {
   sleep 0.3
   (($(requests /key?x) + $(requests /key?y) == 0)) || fail "keys typed after a click in the pane went to the page"
   local pane
-  pane=$(CLIENT_HEIGHT=302 read_pane "$wid" $QX $QY)
+  pane=$(pane_text $QX $QY)
   [[ "$pane" == xy ]] || fail "the pane holds $(printf %q "$pane") after typing x and y into it"
   click_at $QX $QY
   xdotool key Escape

@@ -20,22 +20,26 @@ read_geometry "$wid"
 W0=$CW H0=$CH
 ((CW == 395 && CH == 84)) || fail "the window is ${CW}x${CH}, not 395x84"
 
-# What the window manager is told: move, minimize, maximize, close; no resize handle.
-read -r flags funcs decor _ < <(xprop -id "$wid" _MOTIF_WM_HINTS | sed -n 's/.*= //p' | tr -d ,)
-(((flags & 1) && (funcs & 0x3c) == 0x3c)) || fail "Motif functions $funcs lack move, minimize, maximize or close"
-(((flags & 2) && !(decor & 4))) || fail "Motif decorations $decor (flags $flags) offer a resize handle"
-
-# What it allows. openbox offers maximize only to a window it may resize; there the size
-# moves in steps no drag reaches (checked below by dragging).
-actions=$(wm_actions "$wid")
-for a in MOVE MINIMIZE MAXIMIZE_HORZ MAXIMIZE_VERT CLOSE; do
-  grep -qx "$a" <<<"$actions" || fail "$TEST_WM does not allow $a: $(echo $actions)"
-done
-if [[ $TEST_WM == openbox ]]; then
-  grep -qx RESIZE <<<"$actions" || fail "openbox offers maximize without resize now: $(echo $actions)"
-else
-  ! grep -qx RESIZE <<<"$actions" || fail "$TEST_WM allows RESIZE"
-fi
+# What the window manager is told: move, minimize, maximize, close; no resize handle. What
+# it allows: openbox offers maximize only to a window it may resize; there the size moves in
+# steps no drag reaches (checked below by dragging). $1: when.
+check_hints() {
+  local flags funcs decor actions a
+  read -r flags funcs decor _ < <(xprop -id "$wid" _MOTIF_WM_HINTS | sed -n 's/.*= //p' | tr -d ,)
+  (((flags & 1) && (funcs & 0x3c) == 0x3c)) ||
+    fail "$1: Motif functions $funcs lack move, minimize, maximize or close"
+  (((flags & 2) && !(decor & 4))) || fail "$1: Motif decorations $decor (flags $flags) offer a resize handle"
+  actions=$(wm_actions "$wid")
+  for a in MOVE MINIMIZE MAXIMIZE_HORZ MAXIMIZE_VERT CLOSE; do
+    grep -qx "$a" <<<"$actions" || fail "$1: $TEST_WM does not allow $a: $(echo $actions)"
+  done
+  if [[ $TEST_WM == openbox ]]; then
+    grep -qx RESIZE <<<"$actions" || fail "$1: openbox offers maximize without resize now: $(echo $actions)"
+  else
+    ! grep -qx RESIZE <<<"$actions" || fail "$1: $TEST_WM allows RESIZE"
+  fi
+}
+check_hints "at the start"
 
 # Above others, and the frame centred as the designed outer size is.
 wm_states "$wid" | grep -qx ABOVE || fail "not above others: $(wm_states "$wid" | xargs)"
@@ -79,6 +83,15 @@ sleep 0.5
 read_geometry "$wid"
 ((CW == W0 && CH == H0 && CX == X0 && CY == Y0)) ||
   fail "restored to ${CW}x${CH} at $CX,$CY, not ${W0}x${H0} at $X0,$Y0"
+
+# The introduction takes the window from above others and back, for which Qt writes its own
+# hints again; they are put right.
+choose_about 2
+box=$(wait_for_window introduction 10) || fail "no introduction box appeared"
+xdotool windowfocus --sync "$box" key Return
+wait_until "the window is not above others again after the introduction" 'wm_states "$wid" | grep -qx ABOVE'
+sleep 0.5
+check_hints "after the introduction"
 
 # The update area opened while maximized: restoring gives the area's size.
 HU=$((H0 + 355 - 117))
