@@ -48,6 +48,8 @@ Application::Application(const Platform& platform, const Addresses& addresses,
     watcher_.Stop();
     controller_.Shutdown();
   });
+  // Esc in the web page closes the window as Esc in its own controls does.
+  webView_.SetCloseRequested([this] { window_.close(); });
   if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
     QObject::connect(gui, &QGuiApplication::commitDataRequest, &window_,
                      [this](QSessionManager&) { watcher_.Stop(); });

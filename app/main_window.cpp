@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include "platform/codepage.h"
+#include "platform/linux/x11_window_frame.h"
 
 namespace tellavox {
 
@@ -52,6 +53,7 @@ MainWindow::MainWindow()
   auto* client = new QWidget(this);
   setCentralWidget(client);
   BuildControls(client);
+  frame_ = new X11WindowFrame(*this);
   ApplySize();
   // Centred on the whole screen, by the outer size.
   QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -127,10 +129,13 @@ void MainWindow::SetHeight(int outerHeight) {
 }
 
 void MainWindow::ApplySize() {
-  if (isMaximized()) return;  // the size comes back on restore
   int clientHeight = std::max(0, outerHeight_ - kFrameHeight);
-  // Fixed size: the user cannot drag the edge, and only the client area's height changes.
-  setFixedSize(kOuterWidth - kFrameWidth, menuBar()->sizeHint().height() + clientHeight);
+  QSize size(kOuterWidth - kFrameWidth, menuBar()->sizeHint().height() + clientHeight);
+  // The user cannot drag the edge (the window manager is told so), and only the client
+  // area's height changes.
+  frame_->SetNormalSize(size);
+  if (isMaximized()) return;  // the size comes back on restore
+  if (!frame_->Resize(size)) resize(size);
 }
 
 void MainWindow::changeEvent(QEvent* event) {
@@ -138,13 +143,12 @@ void MainWindow::changeEvent(QEvent* event) {
   if (event->type() != QEvent::WindowStateChange) return;
   // Deferred: the platform applies its own geometry for the new state after this event.
   QTimer::singleShot(0, this, [this] {
-    if (isMaximized()) {
-      // Maximizing shows the whole layout, update area included.
-      setMinimumSize(0, 0);
-      setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-      if (QScreen* s = screen()) setGeometry(s->availableGeometry());
-    } else {
+    if (!isMaximized()) {
       ApplySize();
+    } else if (!frame_->WindowManagerRuns()) {
+      // Maximizing shows the whole layout, update area included; a window manager fills
+      // the work area itself, without one the window does.
+      if (QScreen* s = screen()) setGeometry(s->availableGeometry());
     }
   });
 }

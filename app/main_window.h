@@ -14,6 +14,8 @@
 
 namespace tellavox {
 
+class X11WindowFrame;
+
 class MainWindow : public QMainWindow {
   Q_OBJECT
 
@@ -73,6 +75,7 @@ class MainWindow : public QMainWindow {
   QLineEdit* releaseNotes_ = nullptr;
   QWidget* cover_ = nullptr;
   QWidget* updateView_ = nullptr;
+  X11WindowFrame* frame_ = nullptr;  // what the window manager is told about the frame
   int outerHeight_ = kInitialHeight;
 };
 

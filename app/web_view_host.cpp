@@ -1,5 +1,7 @@
 #include "app/web_view_host.h"
 
+#include "app/activate_on_press.h"
+
 #include <QCoreApplication>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -70,14 +72,24 @@ void WebViewHost::Navigate(const Text& address) {
 
 void WebViewHost::OnOutput() {
   output_.append(helper_->readAllStandardOutput());
-  int end = output_.indexOf('\n');
-  if (end < 0 || announced_) return;
-  announced_ = true;
-  bool ok = false;
-  WId id = static_cast<WId>(output_.left(end).trimmed().toULongLong(&ok));
-  if (ok && id != 0) Embed(id);
-  helper_->write(pending_);
-  pending_.clear();
+  bool close = false;
+  for (qsizetype end; (end = output_.indexOf('\n')) >= 0;) {
+    QByteArray line = output_.left(end).trimmed();
+    output_.remove(0, end + 1);
+    if (announced_) {
+      close = close || line == "close";
+      continue;
+    }
+    // The first line is the helper's window id.
+    announced_ = true;
+    bool ok = false;
+    WId id = static_cast<WId>(line.toULongLong(&ok));
+    if (ok && id != 0) Embed(id);
+    helper_->write(pending_);
+    pending_.clear();
+  }
+  // Last: closing may end this host.
+  if (close && closeRequested_) closeRequested_();
 }
 
 void WebViewHost::Embed(WId id) {
@@ -92,6 +104,12 @@ void WebViewHost::Embed(WId id) {
   area_.layout()->addWidget(container);
   container->show();
   container_ = container;
+  // The embedded window takes the keyboard when clicked; a click back in the window's own
+  // controls must take it back.
+  QWindow* window = area_.window()->windowHandle();
+  if (window != nullptr && window->findChild<ActivateOnPress*>() == nullptr) {
+    new ActivateOnPress(*window);
+  }
 }
 
 void WebViewHost::OnFinished() {

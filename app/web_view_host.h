@@ -9,6 +9,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 #include "app/web_view.h"
 #include "text/text.h"
 
@@ -26,6 +28,10 @@ class WebViewHost : public QObject, public WebView {
   /// Ends the helper, if one runs: end of input, a short wait, then a kill. The next address
   /// starts a new one.
   void Quit();
+
+  /// Called when Esc is pressed in the page: the window is to close by its ordinary path,
+  /// as Esc in any of its own controls does. It may end the host.
+  void SetCloseRequested(std::function<void()> handler) { closeRequested_ = std::move(handler); }
 
   /// The helper's process id, 0 when none runs.
   qint64 HelperPid() const;
@@ -48,6 +54,7 @@ class WebViewHost : public QObject, public WebView {
   bool announced_ = false;  // the helper has told its window id
   QByteArray pending_;      // address lines waiting for that
   QPointer<QWidget> container_;
+  std::function<void()> closeRequested_;
 };
 
 }  // namespace tellavox

@@ -78,7 +78,9 @@ TEST_F(MainWindowTest, ClientAreaFollowsTheOuterHeight) {
   window.SetHeight(355);
   EXPECT_EQ(window.centralWidget()->size(), QSize(395, 302));
   EXPECT_EQ(window.OuterHeight(), 355);
-  EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "the user cannot resize it";
+  // The window manager is told the edge does not drag; equal minimum and maximum sizes
+  // would take its maximize action away as well.
+  EXPECT_NE(window.minimumSize(), window.maximumSize());
   window.SetHeight(117);
   EXPECT_EQ(window.centralWidget()->size(), QSize(395, 64));
 }

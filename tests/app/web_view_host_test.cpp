@@ -84,6 +84,28 @@ while IFS= read -r line; do printf '%s\n' "$line" >> $LOG; done
   EXPECT_EQ(Log(), "https://share.test/1\n");
 }
 
+TEST_F(WebViewHostTest, EscInThePageAsksTheWindowToClose) {
+  // The first line is the window id, even when it reads "close"; later lines other than
+  // "close" mean nothing.
+  WriteHelper(R"(#!/bin/sh
+echo close
+read -r line
+echo something
+printf 'clo'
+sleep 0.2
+echo se
+while IFS= read -r line; do printf '%s\n' "$line" >> $LOG; done
+)");
+  WebViewHost host(area, helper);
+  int asked = 0;
+  host.SetCloseRequested([&] { ++asked; });
+  host.Navigate("https://share.test/1");
+  EXPECT_TRUE(RunUntil([&] { return asked > 0; }));
+  host.Navigate("https://share.test/2");
+  EXPECT_TRUE(RunUntil([&] { return Log() == "https://share.test/2\n"; })) << Log().toStdString();
+  EXPECT_EQ(asked, 1);
+}
+
 TEST_F(WebViewHostTest, ADeadHelperIsStartedAgainByTheNextAddress) {
   WebViewHost host(area, helper);
   host.Navigate("https://share.test/1");

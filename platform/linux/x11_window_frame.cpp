@@ -1,0 +1,208 @@
+#include "platform/linux/x11_window_frame.h"
+
+#include <QtGui/qguiapplication_platform.h>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace tellavox {
+
+namespace {
+
+// The Motif hints: five 32-bit values of the property's own type.
+constexpr uint32_t kHasFunctions = 1u << 0;
+constexpr uint32_t kHasDecorations = 1u << 1;
+constexpr uint32_t kFuncResize = 1u << 1;
+constexpr uint32_t kFuncMove = 1u << 2;
+constexpr uint32_t kFuncMinimize = 1u << 3;
+constexpr uint32_t kFuncMaximize = 1u << 4;
+constexpr uint32_t kFuncClose = 1u << 5;
+constexpr uint32_t kDecorBorder = 1u << 1;
+constexpr uint32_t kDecorTitle = 1u << 3;  // no resize handle (bit 2)
+constexpr uint32_t kDecorMenu = 1u << 4;
+constexpr uint32_t kDecorMinimize = 1u << 5;
+constexpr uint32_t kDecorMaximize = 1u << 6;
+using MotifHints = std::array<uint32_t, 5>;
+
+// A size step larger than any screen: a drag of the edge never reaches the next size.
+constexpr int kNoSizeStep = 32767;
+
+xcb_atom_t Intern(xcb_connection_t* c, const char* name) {
+  xcb_intern_atom_reply_t* reply =
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
+  xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+  std::free(reply);
+  return atom;
+}
+
+MotifHints HintsWith(uint32_t functions) {
+  return {kHasFunctions | kHasDecorations, functions,
+          kDecorBorder | kDecorTitle | kDecorMenu | kDecorMinimize | kDecorMaximize, 0, 0};
+}
+
+// The 32-bit values (atoms, windows, numbers) of a property of the given type.
+std::vector<uint32_t> Read32(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property,
+                             xcb_atom_t type) {
+  xcb_get_property_reply_t* reply =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, 1024), nullptr);
+  std::vector<uint32_t> values;
+  if (reply != nullptr && reply->format == 32 && reply->type == type) {
+    auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+    values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+  }
+  std::free(reply);
+  return values;
+}
+
+}  // namespace
+
+// The display connection (Qt's) and the names used on it.
+struct X11WindowFrame::Connection {
+  xcb_connection_t* c;
+  xcb_window_t root = XCB_WINDOW_NONE;
+  xcb_atom_t motifHints;
+  xcb_atom_t allowedActions;
+  xcb_atom_t maximizeHorz;
+  xcb_atom_t maximizeVert;
+  xcb_atom_t supportingWmCheck;
+};
+
+X11WindowFrame::X11WindowFrame(QWidget& window) : QObject(&window), window_(window) {
+  auto* x11 =
+      qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (x11 == nullptr || x11->connection() == nullptr) return;
+  xcb_connection_t* c = x11->connection();
+  x_ = new Connection{c,
+                      XCB_WINDOW_NONE,
+                      Intern(c, "_MOTIF_WM_HINTS"),
+                      Intern(c, "_NET_WM_ALLOWED_ACTIONS"),
+                      Intern(c, "_NET_WM_ACTION_MAXIMIZE_HORZ"),
+                      Intern(c, "_NET_WM_ACTION_MAXIMIZE_VERT"),
+                      Intern(c, "_NET_SUPPORTING_WM_CHECK")};
+  // The hints go on each native window the widget gets, as soon as it has one: before it is
+  // first mapped, when the window manager reads them.
+  window_.installEventFilter(this);
+  Apply();
+  // Qt writes its own hints (resizable) whenever the window's flags change; they are put
+  // right again when that shows, as is the window manager's answer about maximizing.
+  QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+X11WindowFrame::~X11WindowFrame() {
+  if (x_ == nullptr) return;
+  if (QCoreApplication::instance() != nullptr) {
+    QCoreApplication::instance()->removeNativeEventFilter(this);
+  }
+  delete x_;
+}
+
+uint32_t X11WindowFrame::Functions() const {
+  return kFuncMove | kFuncMinimize | kFuncMaximize | kFuncClose |
+         (resizeForMaximize_ ? kFuncResize : 0);
+}
+
+bool X11WindowFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &window_ && event->type() == QEvent::WinIdChange) Apply();
+  return false;
+}
+
+void X11WindowFrame::Apply() {
+  QWindow* native = window_.windowHandle();
+  if (x_ == nullptr || native == nullptr || native->handle() == nullptr) return;
+  if (x_->root == XCB_WINDOW_NONE) {
+    auto id = static_cast<xcb_window_t>(native->winId());
+    if (xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(x_->c, xcb_query_tree(x_->c, id), nullptr)) {
+      x_->root = tree->root;
+      std::free(tree);
+    }
+  }
+  const MotifHints hints = HintsWith(Functions());
+  xcb_change_property(x_->c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(native->winId()),
+                      x_->motifHints, x_->motifHints, 32, hints.size(), hints.data());
+  xcb_flush(x_->c);
+}
+
+void X11WindowFrame::SetNormalSize(QSize size) {
+  normalSize_ = size;
+  if (resizeForMaximize_) window_.setBaseSize(size);
+}
+
+bool X11WindowFrame::Resize(QSize size) {
+  QWindow* native = window_.windowHandle();
+  if (x_ == nullptr || native == nullptr || native->handle() == nullptr || !native->isVisible()) {
+    return false;
+  }
+  const uint32_t values[] = {static_cast<uint32_t>(std::max(1, size.width())),
+                             static_cast<uint32_t>(std::max(1, size.height()))};
+  xcb_configure_window(x_->c, static_cast<xcb_window_t>(native->winId()),
+                       XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+  xcb_flush(x_->c);
+  return true;
+}
+
+void X11WindowFrame::UseSizeSteps() {
+  // The window manager keeps the size at base + n steps; the base is the fixed size. A
+  // maximized window is sized to the work area regardless of steps.
+  window_.setBaseSize(normalSize_.isValid() ? normalSize_ : window_.size());
+  window_.setSizeIncrement(kNoSizeStep, kNoSizeStep);
+}
+
+void X11WindowFrame::CheckAllowedActions() {
+  if (resizeForMaximize_) return;
+  QWindow* native = window_.windowHandle();
+  if (native == nullptr || native->handle() == nullptr) return;
+  std::vector<uint32_t> actions =
+      Read32(x_->c, static_cast<xcb_window_t>(native->winId()), x_->allowedActions, XCB_ATOM_ATOM);
+  if (actions.empty()) return;  // no answer (yet), or a manager that does not give one
+  auto has = [&](xcb_atom_t a) {
+    return std::find(actions.begin(), actions.end(), a) != actions.end();
+  };
+  if (has(x_->maximizeHorz) || has(x_->maximizeVert)) return;
+  resizeForMaximize_ = true;
+  UseSizeSteps();  // before the manager is told it may resize, so no drag gets in between
+  Apply();
+}
+
+bool X11WindowFrame::WindowManagerRuns() const {
+  if (x_ == nullptr || x_->root == XCB_WINDOW_NONE) return false;
+  // A running manager names a window of its own on the root, which names itself back.
+  std::vector<uint32_t> check = Read32(x_->c, x_->root, x_->supportingWmCheck, XCB_ATOM_WINDOW);
+  if (check.empty()) return false;
+  std::vector<uint32_t> back = Read32(x_->c, check[0], x_->supportingWmCheck, XCB_ATOM_WINDOW);
+  return !back.empty() && back[0] == check[0];
+}
+
+bool X11WindowFrame::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+  if (x_ == nullptr || eventType != "xcb_generic_event_t") return false;
+  auto* event = static_cast<xcb_generic_event_t*>(message);
+  if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+  auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(event);
+  QWindow* native = window_.windowHandle();
+  if (native == nullptr || native->handle() == nullptr ||
+      notify->window != static_cast<xcb_window_t>(native->winId())) {
+    return false;
+  }
+  if (notify->atom == x_->motifHints) {
+    const MotifHints hints = HintsWith(Functions());
+    if (Read32(x_->c, notify->window, x_->motifHints, x_->motifHints) !=
+        std::vector<uint32_t>(hints.begin(), hints.end())) {
+      Apply();
+    }
+  } else if (notify->atom == x_->allowedActions) {
+    CheckAllowedActions();
+  }
+  return false;  // Qt sees the event as well
+}
+
+}  // namespace tellavox

@@ -1,0 +1,55 @@
+// What the window manager is told about the main window's frame: the window may be moved,
+// minimized, maximized and closed, but not resized by dragging its edge. Said in the Motif
+// hints' function and decoration bits, which window managers read, instead of a minimum size
+// equal to the maximum (which takes the maximize action away as well).
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+#include <QObject>
+#include <QSize>
+
+#include <cstdint>
+
+class QWidget;
+
+namespace tellavox {
+
+class X11WindowFrame : public QObject, public QAbstractNativeEventFilter {
+ public:
+  /// window: a top-level widget. Off X11 nothing is said and nothing is watched.
+  explicit X11WindowFrame(QWidget& window);
+  ~X11WindowFrame() override;
+
+  /// The size the window keeps while it is not maximized (frame excluded).
+  void SetNormalSize(QSize size);
+
+  /// Resizes the shown window without moving it: the position stays the window manager's
+  /// (Qt would send its own idea of it along, which is stale right after a restore). False
+  /// when the window is not shown on X11; then resizing is Qt's.
+  bool Resize(QSize size);
+
+  /// Whether a window manager runs on the window's display (false off X11): it then sizes a
+  /// maximized window itself.
+  bool WindowManagerRuns() const;
+
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  uint32_t Functions() const;  // the Motif function bits in force
+  void Apply();
+  void CheckAllowedActions();
+  void UseSizeSteps();
+
+  QWidget& window_;
+  struct Connection;
+  Connection* x_ = nullptr;  // null off X11
+  // Some window managers (openbox) offer maximize only to windows they may resize; there
+  // resizing stays allowed and the size moves in steps larger than any screen instead.
+  bool resizeForMaximize_ = false;
+  QSize normalSize_;
+};
+
+}  // namespace tellavox
