@@ -8,6 +8,13 @@
 
 namespace tellavox {
 
+namespace {
+/// "重启失败，请从桌面菜单重新启动。": the program's file could not be started again.
+constexpr char kRestartFailedCaption[] =
+    "\xD6\xD8\xC6\xF4\xCA\xA7\xB0\xDC\xA3\xAC\xC7\xEB\xB4\xD3\xD7\xC0\xC3\xE6\xB2\xCB"
+    "\xB5\xA5\xD6\xD8\xD0\xC2\xC6\xF4\xB6\xAF\xA1\xA3";
+}  // namespace
+
 Controller::Controller(MainWindow& window, ClipboardWatcher& watcher, WebView& webView,
                        const Addresses& addresses, Http& http, Dialogs& dialogs, Process& process,
                        UrlOpener& urlOpener)
@@ -86,7 +93,12 @@ void Controller::OpenForumPage() { urlOpener_.OpenUrl(addresses_.forumPage); }
 
 void Controller::Restart() {
   // The new instance makes its own connectivity check and watches the clipboard after it.
-  process_.StartInstance(process_.ExecutablePath(), kRestartReadyWaitMs);
+  // A start that fails would otherwise leave the user with no program at all: this one
+  // stays open and says so.
+  if (!process_.StartInstance(process_.ExecutablePath(), kRestartReadyWaitMs)) {
+    window_.wordLabel().SetCaption(kRestartFailedCaption);
+    return;
+  }
   watcher_.Stop();
   process_.Exit(0);
 }

@@ -69,10 +69,10 @@ void WaitForWindowOf(qint64 pid, int ms) {
 
 }  // namespace
 
-std::string PosixProcess::ExecutablePath() {
+PosixProcess::PosixProcess() {
   char path[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
-  return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string();
+  if (n > 0) executablePath_.assign(path, static_cast<size_t>(n));
 }
 
 bool PosixProcess::StartInstance(const std::string& path, int readyWaitMs) {

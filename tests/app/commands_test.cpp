@@ -50,21 +50,29 @@ TEST_F(CommandsTest, TheForumPageOpensInTheBrowserAndTheWindowStaysAsItWas) {
 }
 
 TEST_F(CommandsTest, RestartStartsItselfThenStopsWatchingThenEndsWithZero) {
-  for (bool starts : {true, false}) {
-    SCOPED_TRACE(starts);
-    FakeProcess fresh;
-    fresh.startSucceeds = starts;
-    std::vector<std::string> log;
-    fresh.onStart = [&] { log.push_back(clipboard.IsWatched() ? "start, watching" : "start"); };
-    fresh.onExit = [&] { log.push_back(clipboard.IsWatched() ? "exit, watching" : "exit"); };
-    Controller c(window, watcher, webView, web.addresses, http, dialogs, fresh, urlOpener);
-    watcher.Start();
-    c.Restart();
-    EXPECT_EQ(fresh.started, std::vector<std::string>{"/opt/tellavox/tellavox"});
-    EXPECT_EQ(fresh.readyWaits, std::vector<int>{Controller::kRestartReadyWaitMs});
-    EXPECT_EQ(fresh.exits, std::vector<int>{0});
-    EXPECT_EQ(log, (std::vector<std::string>{"start, watching", "exit"}));
-  }
+  FakeProcess fresh;
+  std::vector<std::string> log;
+  fresh.onStart = [&] { log.push_back(clipboard.IsWatched() ? "start, watching" : "start"); };
+  fresh.onExit = [&] { log.push_back(clipboard.IsWatched() ? "exit, watching" : "exit"); };
+  Controller c(window, watcher, webView, web.addresses, http, dialogs, fresh, urlOpener);
+  watcher.Start();
+  c.Restart();
+  EXPECT_EQ(fresh.started, std::vector<std::string>{"/opt/tellavox/tellavox"});
+  EXPECT_EQ(fresh.readyWaits, std::vector<int>{Controller::kRestartReadyWaitMs});
+  EXPECT_EQ(fresh.exits, std::vector<int>{0});
+  EXPECT_EQ(log, (std::vector<std::string>{"start, watching", "exit"}));
+}
+
+TEST_F(CommandsTest, RestartThatCannotStartStaysOpenWatchingAndSaysSo) {
+  FakeProcess fresh;
+  fresh.startSucceeds = false;
+  Controller c(window, watcher, webView, web.addresses, http, dialogs, fresh, urlOpener);
+  watcher.Start();
+  c.Restart();
+  EXPECT_EQ(fresh.started, std::vector<std::string>{"/opt/tellavox/tellavox"});
+  EXPECT_TRUE(fresh.exits.empty()) << "a failed start must not leave the user with no program";
+  EXPECT_TRUE(clipboard.IsWatched());
+  EXPECT_EQ(Cp936ToUtf8(window.wordLabel().Caption()), "重启失败，请从桌面菜单重新启动。");
 }
 
 }  // namespace

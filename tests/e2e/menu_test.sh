@@ -39,24 +39,6 @@ X0=$X Y0=$Y H0=$HEIGHT
 height() { eval "$(xdotool getwindowgeometry --shell "$wid")"; echo "$HEIGHT"; }
 requests() { awk -v p="$1" '$3 == p' "$SERVER_LOG" | wc -l; }
 helper_pid() { pgrep -f -x "$(dirname "$program")/tellavox_webview" | head -n 1; }
-# Chooses item $2 (1-based) of the menu whose title starts $1 pixels from the window's left.
-windows() { xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l; }
-choose() {
-  local before
-  before=$(windows)
-  # No --sync: it waits for a movement that never comes when the pointer is already there.
-  xdotool mousemove $((X0 + $1)) $((Y0 + 10))
-  sleep 0.1
-  xdotool click 1
-  # The keys go to the menu only once its popup is up.
-  for ((i = 0; i < 50; i++)); do
-    (($(windows) > before)) && break
-    sleep 0.1
-  done
-  sleep 0.1
-  for ((k = 0; k < $2; k++)); do xdotool key Down; done
-  xdotool key Return
-}
 # Waits up to 10 s for the count of requests for $1 to reach $2.
 wait_count() {
   for ((i = 0; i < 200; i++)); do

@@ -124,3 +124,23 @@ ping_window() {
   out=${out#max_ms=}
   echo "${out%% *}"
 }
+
+# Chooses item $2 (1-based) of the menu whose title starts $1 pixels from the window's left;
+# the window's position is X0, Y0 and its process APP_PID.
+windows() { xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l; }
+choose() {
+  local before
+  before=$(windows)
+  # No --sync: it waits for a movement that never comes when the pointer is already there.
+  xdotool mousemove $((X0 + $1)) $((Y0 + 10))
+  sleep 0.1
+  xdotool click 1
+  # The keys go to the menu only once its popup is up.
+  for ((i = 0; i < 50; i++)); do
+    (($(windows) > before)) && break
+    sleep 0.1
+  done
+  sleep 0.1
+  for ((k = 0; k < $2; k++)); do xdotool key Down; done
+  xdotool key Return
+}

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The restart after the program's file was replaced (an upgrade, a rebuild): the new file is
+# started and shows its window. With no file left to start, the running instance stays open.
+set -u
+program=$1 server=$2 fixtures=$3
+source "$(dirname "$0")/xvfb.sh"
+start_xvfb
+start_server "$server" "$fixtures"
+
+# A copy of the program that the test may replace; the web view helper beside it.
+dir=$(mktemp -d)
+cp "$program" "$dir/tellavox_loopback"
+cp "$(dirname "$program")/tellavox_webview" "$dir/" 2>/dev/null
+
+"$dir/tellavox_loopback" 2>/dev/null &
+APP_PID=$!
+wid=$(wait_for_window TELLAVOX 15) || fail "no main window appeared"
+wait_for_request / 20 >/dev/null || fail "no connectivity check"
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+X0=$X Y0=$Y
+TROUBLE=105
+
+# Replaced the way package managers do: a new file renamed over the old one.
+cp "$program" "$dir/new" && mv -f "$dir/new" "$dir/tellavox_loopback"
+[[ "$(readlink "/proc/$APP_PID/exe")" == *"(deleted)" ]] || fail "the file was not replaced"
+
+old=$APP_PID
+choose $TROUBLE 2
+wait_for_exit "$old" 5 || fail "the old instance still runs after the restart"
+[[ $EXIT_CODE -eq 0 ]] || fail "the old instance ended with $EXIT_CODE"
+APP_PID=
+for ((i = 0; i < 100; i++)); do
+  new=$(xdotool search --onlyvisible --name '^TELLAVOX$' getwindowpid 2>/dev/null | head -n 1)
+  [[ -n "$new" && "$new" != "$old" ]] && break
+  sleep 0.1
+done
+[[ -n "${new:-}" && "$new" != "$old" ]] || fail "no new instance showed its window after a replace"
+[[ "$(readlink "/proc/$new/exe")" == "$dir/tellavox_loopback" ]] ||
+  fail "the new instance runs $(readlink "/proc/$new/exe")"
+APP_PID=$new
+
+# No file at all: the restart cannot start anything, and this instance stays.
+wid=$(wait_for_window TELLAVOX 15) || fail "the new instance has no window"
+wait_for_request / 20 >/dev/null
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+X0=$X Y0=$Y
+rm -f "$dir/tellavox_loopback"
+choose $TROUBLE 2
+sleep 3
+kill -0 "$APP_PID" 2>/dev/null || fail "a restart that could not start anything ended the program"
+[[ -n "$(xdotool search --onlyvisible --name '^TELLAVOX$' 2>/dev/null)" ]] ||
+  fail "the window went away after a failed restart"
+close_with_escape "$wid"
+echo "PASS"
