@@ -17,7 +17,8 @@ wid=$(wait_for_window TELLAVOX 15) || fail "no window appeared"
 wait_for_request "$origin/" 20 >/dev/null || fail "the connectivity check did not reach the proxy"
 
 expect_lookup proxied "$origin"
-note_ping "after a lookup through the proxy" 1000
+start_ping 1000
+check_ping "after a lookup through the proxy"
 expect_memory_below 300
 close_with_escape "$wid"
 echo "PASS (the check and the lookup went through the proxy on port $FAULT_PORT)"

@@ -40,11 +40,20 @@ expect_alive() {
   fi
 }
 
-# Reports the window's longest answer to _NET_WM_PING over $2 ms, with what was going on ($1).
-# Printed, not checked: while a lookup runs on the GUI thread a slow one shows here.
-note_ping() {
+# The window must answer _NET_WM_PING within 500 ms all along: start_ping times its answers
+# for $1 ms in the background, check_ping waits for that and checks it, with what was going on
+# ($1) for the message.
+start_ping() {
+  PING_OUT=$(mktemp)
+  ping_window "$wid" "$1" >"$PING_OUT" &
+  PING_PID=$!
+}
+check_ping() {
+  wait "$PING_PID"
   local ms
-  ms=$(ping_window "$wid" "$2") || fail "the ping tool could not reach the window"
+  ms=$(cat "$PING_OUT")
+  [[ -n "$ms" ]] || fail "the ping tool could not reach the window"
+  ((ms <= 500)) || fail "the window took $ms ms to answer a ping $1"
   echo "ping $1: longest answer $ms ms"
 }
 

@@ -16,11 +16,12 @@ APP_PID=$!
 wid=$(wait_for_window TELLAVOX 15) || fail "no window appeared"
 wait_for_request / 20 >/dev/null || fail "no connectivity check"
 
+start_ping 3000
 copy_text "$word"
 wait_for_request "/search?q=$word&" 5 >/dev/null || fail "the flooded word was not asked for"
 expect_lookup after  # copied while the flood would still be running
 expect_alive "after the $word flood"
-note_ping "after the $word flood" 2000
+check_ping "during and after the $word flood"
 expect_memory_below 300
 peak=$(peak_rss_mb)
 close_with_escape "$wid"

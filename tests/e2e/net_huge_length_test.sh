@@ -20,11 +20,12 @@ vm_kb=$(awk '/^VmSize:/ {print $2}' "/proc/$APP_PID/status")
 prlimit --pid "$APP_PID" --as=$(((vm_kb + 768 * 1024) * 1024)) ||
   fail "cannot limit the program's address space"
 
+start_ping 2000
 copy_text huge
 wait_for_request "/search?q=huge&" 5 >/dev/null || fail "the word was not asked for"
 sleep 1
 expect_alive "after the announced gigabyte"
-note_ping "after the announced gigabyte" 1000
+check_ping "during and after the announced gigabyte"
 expect_lookup after
 expect_memory_below 300
 peak=$(peak_rss_mb)

@@ -35,7 +35,8 @@ head=$(awk '/^GET \/download /, /^\r$/' "$FAULT_LOG.heads")
 grep -q $'^Referer: xX-Injected: 1http://127.0.0.1:'"$E2E_PORT"$'/download\r$' <<<"$head" ||
   fail "the download request has no Referer made of the address: $head"
 ! grep -qi '^X-Injected' <<<"$head" || fail "an injected header line reached the server: $head"
-note_ping "after the update check" 1000
+start_ping 1000
+check_ping "after the update check"
 expect_alive "after the update check"
 expect_memory_below 300
 close_with_escape "$wid"
