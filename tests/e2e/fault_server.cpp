@@ -183,7 +183,10 @@ int main(int argc, char** argv) {
 
   const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   const int yes = 1;
+  // Both: the previous test's server (cpp-httplib sets only SO_REUSEPORT) leaves connections
+  // in TIME_WAIT on this port, and a bind conflicts with them unless it shares their option.
   setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  setsockopt(listener, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);

@@ -50,5 +50,12 @@ sleep 3
 kill -0 "$APP_PID" 2>/dev/null || fail "a restart that could not start anything ended the program"
 [[ -n "$(xdotool search --onlyvisible --name '^TELLAVOX$' 2>/dev/null)" ]] ||
   fail "the window went away after a failed restart"
-close_with_escape "$wid"
+# Not our child, so its exit code cannot be had: it is enough that Esc ends it.
+xdotool windowfocus --sync "$wid" key Escape
+for ((i = 0; i < 100; i++)); do
+  kill -0 "$APP_PID" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$APP_PID" 2>/dev/null && fail "Esc did not end the restarted instance"
+APP_PID=
 echo "PASS"
