@@ -17,13 +17,11 @@ void QtClipboard::Watch(std::function<void(const ClipboardChange&)> changed) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   connection_ = QObject::connect(clipboard, &QClipboard::dataChanged, [clipboard, changed] {
     ClipboardChange change;
-    // Only content this process holds can be its own; asking another owner for its formats
-    // would cost a round trip on every copy.
-    if (clipboard->ownsClipboard()) {
-      const QMimeData* data = clipboard->mimeData(QClipboard::Clipboard);
-      change.own = data != nullptr && data->hasFormat(QLatin1String(kOwnFormat));
-    }
     change.text = Utf8ToCp936(clipboard->text(QClipboard::Clipboard).toStdString());
+    // After the text: reading it has already fetched the owner's list of formats, which the
+    // test for the marker reuses instead of asking the owner again.
+    const QMimeData* data = clipboard->mimeData(QClipboard::Clipboard);
+    change.own = data != nullptr && data->hasFormat(QLatin1String(kOwnFormat));
     changed(change);
   });
 }
