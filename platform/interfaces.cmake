@@ -1,0 +1,12 @@
+# The platform interfaces alone, header only: what the program needs from the desktop and the
+# network. net/ and the fakes link this; the real implementations (platform/CMakeLists.txt)
+# link it too.
+add_library(tellavox_platform_interface INTERFACE
+  ${CMAKE_CURRENT_LIST_DIR}/http.h
+  ${CMAKE_CURRENT_LIST_DIR}/clipboard.h
+  ${CMAKE_CURRENT_LIST_DIR}/codepage.h
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs.h
+  ${CMAKE_CURRENT_LIST_DIR}/process.h
+  ${CMAKE_CURRENT_LIST_DIR}/url_opener.h
+)
+target_link_libraries(tellavox_platform_interface INTERFACE tellavox_text)
