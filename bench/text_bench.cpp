@@ -28,9 +28,11 @@ const char* const kEnglish[] = {
     "a",       "to",         "in",       "is",      "you",      "that",        "with"};
 // UTF-8; an odd number of three-byte characters before ASCII shifts the stepping rule's pairs,
 // as on real pages.
+// clang-format off
 const char* const kChinese[] = {"例子", "实例", "词典", "发音", "意思", "句子", "翻译",
                                 "单词", "用法", "常见", "名词", "动词", "的",   "是",
-                                "在",   "我们", "这个", "一个", "形容词"};
+                                // clang-format on
+                                "在", "我们", "这个", "一个", "形容词"};
 
 template <size_t N>
 const char* Pick(std::mt19937& rng, const char* const (&words)[N]) {
@@ -87,8 +89,10 @@ std::string HtmlPage(size_t size) {
   return page;
 }
 
+// clang-format off
 constexpr std::string_view kGbkStart = "\xA1\xBEwebsite\xA1\xBF";    // 【website】
 constexpr std::string_view kGbkEnd = "\xA1\xBE/website\xA1\xBF";     // 【/website】
+// clang-format on
 
 std::string GbkText(size_t size) {
   std::mt19937 rng(936);
@@ -99,12 +103,14 @@ std::string GbkText(size_t size) {
       text += static_cast<char>(0xA1 + rng() % (0xFE - 0xA1 + 1));
     }
     switch (rng() % 6) {
+      // clang-format off
       case 0: text += ", "; break;
       case 1: text += ". "; break;
       case 2: text += " v1.1 "; break;
       case 3: text += " HTTP "; break;
       case 4: text += "\r\n"; break;
       default: text += " (2026) "; break;
+        // clang-format on
     }
   };
   while (text.size() + 1024 < size) sentence();
@@ -182,8 +188,10 @@ void BM_TextBetween(benchmark::State& state) {
   Text start(c.startMarker), end(c.endMarker);
   size_t s = MemmemAt(c.bytes, c.startMarker, 0);
   size_t e = MemmemAt(c.bytes, c.endMarker, s + c.startMarker.size());
+  // clang-format off
   std::string_view want(c.bytes.data() + s + c.startMarker.size(),
                         e - s - c.startMarker.size());
+  // clang-format on
   if (TextBetween(c.text, start, end).View() != want) {
     state.SkipWithError("TextBetween and memmem disagree on the piece");
     return;

@@ -12,7 +12,7 @@ namespace tellavox {
 
 /// One change of the clipboard's content.
 struct ClipboardChange {
-  Text text;  // code page 936; empty when it holds no text or could not be read in time
+  Text text;         // code page 936; empty when it holds no text or could not be read in time
   bool own = false;  // put there by this program's SetText
 };
 

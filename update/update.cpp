@@ -10,12 +10,14 @@ namespace {
 
 // 【 and 】 in code page 936 are A1 BE and A1 BF. Literals are split where a hex escape
 // would otherwise swallow the following letter.
+// clang-format off
 constexpr char kNumberStart[] = "\xA1\xBE" "number" "\xA1\xBF";
 constexpr char kNumberEnd[] = "\xA1\xBE" "/number" "\xA1\xBF";
 constexpr char kPaperStart[] = "\xA1\xBE" "paper" "\xA1\xBF";
 constexpr char kPaperEnd[] = "\xA1\xBE" "/paper" "\xA1\xBF";
 constexpr char kWebsiteStart[] = "\xA1\xBE" "website" "\xA1\xBF";
 constexpr char kWebsiteEnd[] = "\xA1\xBE" "/website" "\xA1\xBF";
+// clang-format on
 
 }  // namespace
 

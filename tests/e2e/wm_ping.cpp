@@ -36,7 +36,8 @@ long long MsSince(Clock::time_point start) {
 }
 
 // Waits until the answer to ping `serial` comes back or `deadline` passes.
-bool AwaitAnswer(xcb_connection_t* c, xcb_atom_t ping, uint32_t serial, Clock::time_point deadline) {
+bool AwaitAnswer(xcb_connection_t* c, xcb_atom_t ping, uint32_t serial,
+                 Clock::time_point deadline) {
   pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
   for (;;) {
     while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {

@@ -101,8 +101,10 @@ inline std::string RefBetween(std::string_view source, std::string_view startMar
   int64_t content = int64_t{first} + static_cast<int64_t>(sm.size());
   int32_t last = ref::FindText(source, em, static_cast<int32_t>(content), fold);
   if (last == -1 || last <= content) return "";
+  // clang-format off
   return std::string(source.substr(static_cast<size_t>(content) - 1,
                                    static_cast<size_t>(last - content)));
+  // clang-format on
 }
 
 }  // namespace tellavox::fuzz

@@ -39,8 +39,10 @@ void CheckReplace(const Input& in) {
   ReplaceOptions o{.start = in.start, .count = in.count, .caseSensitive = !in.fold};
   CheckIs(ReplaceSubtext(in.text, in.sub, in.replacement, o),
           ref::ReplaceSubtext(t, s, r, in.start, in.count, !in.fold));
+  // clang-format off
   CheckIs(ReplaceSubtext(in.text, in.sub, o), ref::ReplaceSubtext(t, s, "", in.start, in.count,
                                                                    !in.fold));
+  // clang-format on
   // An empty sub changes nothing.
   CheckIs(ReplaceSubtext(in.text, Text(), in.replacement, o), t);
 }

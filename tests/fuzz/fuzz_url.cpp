@@ -72,9 +72,11 @@ void CheckUrl(const Input& in) {
       Text got = UrlHost(in.text, {.domainOnly = domainOnly, .keepPort = keepPort});
       CheckIs(got, CutPort(byScheme, keepPort));
       CheckIs(ToLowerCase(got), got.View());
+      // clang-format off
       CheckIs(UrlHost(in.text, {.domainOnly = domainOnly, .keepPort = keepPort,
                                 .suffixDots = in.suffixDots}),
               CutPort(byDots, keepPort));
+      // clang-format on
     }
   }
 

@@ -30,6 +30,7 @@ TEST_P(UrlPartsTest, HostPortPath) {
   EXPECT_FALSE(path.IsEmpty());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, UrlPartsTest, testing::Values(
     UrlRow{"http://A.b.c/p/q?x=1#f", "a.b.c", 80, "/p/q?x=1#f"},
     UrlRow{"HTTPS://B.C:8443/P?Q=1", "b.c", 8443, "/P?Q=1"},
@@ -66,6 +67,7 @@ INSTANTIATE_TEST_SUITE_P(AddressesAsTheyAre, UrlPartsTest, testing::Values(
     UrlRow{"http://b.c:70000/x", "b.c", -1, "/x"},
     UrlRow{"http://b.c:4294967376/x", "b.c", -1, "/x"},  // wrapped, it would be 80
     UrlRow{"http://b.c:-1/x", "b.c", -1, "/x"}));
+// clang-format on
 
 struct HostRow {
   const char* url;
@@ -92,6 +94,7 @@ TEST_P(UrlHostOptionsTest, Host) {
   EXPECT_EQ(UrlHost(r.url, r.options), Text(r.expected));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(ByScheme, UrlHostOptionsTest, testing::Values(
     HostRow{"http://a.b.c:8080/x", {}, "a.b.c"},
     HostRow{"http://a.b.c:8080/x", {.keepPort = true}, "a.b.c:8080"},
@@ -122,6 +125,7 @@ INSTANTIATE_TEST_SUITE_P(ByDots, UrlHostOptionsTest, testing::Values(
     HostRow{"HTTP://Host/x", {.domainOnly = true, .suffixDots = 1}, "host"},
     HostRow{"", {.domainOnly = true, .suffixDots = 1}, ""},
     HostRow{"", {.suffixDots = 0}, ""}));
+// clang-format on
 
 }  // namespace
 }  // namespace tellavox

@@ -37,6 +37,7 @@ TEST_P(TextBetweenTest, Piece) {
   EXPECT_TRUE(!got.IsEmpty() || got.IsAbsent());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Main, TextBetweenTest, testing::Values(
     BetweenRow{"x<li>a</li><li>b</li>", "<li>", "</li>", {}, "a"},
     BetweenRow{"<li></li>", "<li>", "</li>", {}, ""},
@@ -96,6 +97,7 @@ INSTANTIATE_TEST_SUITE_P(CharacterStepping, TextBetweenTest, testing::Values(
                "\xE4\xB8\xAD\xE6\x96\x87"},
     BetweenRow{"\xB0[x]", "[", "]", {}, ""},
     BetweenRow{"\xB0[x]", "[", "]", {.startPosition = 2}, "x"}));
+// clang-format on
 
 struct ColonRow {
   const char* source;
@@ -114,6 +116,7 @@ TEST_P(TextAfterColonTest, Rest) {
   EXPECT_TRUE(!got.IsEmpty() || got.IsAbsent());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Rows, TextAfterColonTest, testing::Values(
     ColonRow{"User-Agent:  abc ", "abc"},
     ColonRow{"a:b:c", "b:c"},
@@ -125,6 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, TextAfterColonTest, testing::Values(
     ColonRow{"A: x\r\nB: y", "x\r\nB: y"},  // only the spaces at the two ends go
     ColonRow{"k:\xA1\xA1v\t\xA1\xA1", "v\t"},
     ColonRow{"\xB0:a:b", "b"}));  // the first ':' is a second byte
+// clang-format on
 
 }  // namespace
 }  // namespace tellavox

@@ -70,10 +70,13 @@ TEST(ReferenceCheckTest, ReplaceSubtext) {
                                         {.start = start, .count = count, .caseSensitive = cs});
               std::string want = reference::ReplaceSubtext(t, s, r, start, count, cs);
               if (got.View() != want) {
-                ADD_FAILURE() << "text " << Escaped(t) << " sub " << Escaped(s) << " by "
+                ADD_FAILURE() << "text " << Escaped(t) << " sub " << Escaped(s)
+                              << " by "
+                              // clang-format off
                               << Escaped(r) << " start " << Opt(start) << " count "
                               << Opt(count) << " caseSensitive " << cs << ": got "
                               << Escaped(got.View()) << ", want " << Escaped(want);
+                // clang-format on
                 return;
               }
             }
@@ -92,8 +95,10 @@ TEST(ReferenceCheckTest, SplitText) {
       std::vector<std::string> got = ItemsOf(SplitText(Text(t), Text(d)));
       std::vector<std::string> want = reference::SplitText(t, d);
       if (got != want) {
+        // clang-format off
         ADD_FAILURE() << "text " << Escaped(t) << " delimiter " << Escaped(d) << ": "
                       << got.size() << " items, want " << want.size();
+        // clang-format on
         return;
       }
     }
@@ -101,14 +106,18 @@ TEST(ReferenceCheckTest, SplitText) {
 }
 
 TEST(ReferenceCheckTest, TrimBothEnds) {
+  // clang-format off
   for (const std::string& t : AllStrings(" \xA1" "a", 8)) {
+    // clang-format on
     std::string got(TrimBothEnds(Text(t)).View());
     ASSERT_EQ(got, reference::TrimBothEnds(t)) << "text " << Escaped(t);
   }
 }
 
 TEST(ReferenceCheckTest, ToLowerCase) {
+  // clang-format off
   for (const std::string& t : AllStrings("A\xB0" "a", 7)) {
+    // clang-format on
     std::string got(ToLowerCase(Text(t)).View());
     ASSERT_EQ(got, reference::ToLowerCase(t)) << "text " << Escaped(t);
   }

@@ -16,9 +16,11 @@
 namespace tellavox::reference {
 
 struct Char {
+  // clang-format off
   size_t at;      // 0-based index of the first byte
   size_t size;    // 1 or 2
   bool cutOff;    // a high byte with nothing after it
+  // clang-format on
 };
 
 /// The one character starting at byte `at`.

@@ -43,6 +43,7 @@ TEST_P(FindTextTest, Position) {
   EXPECT_EQ(FindText(r.text, r.sub, {.start = r.start, .ignoreCase = r.ignoreCase}), r.expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Region, FindTextTest, testing::Values(
     FindRow{"abcabc", "b", nullopt, false, 2},
     FindRow{"abcabc", "b", 3, false, 5},
@@ -105,6 +106,7 @@ INSTANTIATE_TEST_SUITE_P(AsciiFolding, FindTextTest, testing::Values(
     FindRow{"\xC1\x41", "\xE1\x41", nullopt, true, -1},  // no Latin-1 folding
     FindRow{"a[", "{", nullopt, true, -1},             // 0x5B and 0x7B are not letters
     FindRow{"a@", "`", nullopt, true, -1}));
+// clang-format on
 
 // ---- FindTextBackward --------------------------------------------------------------------
 
@@ -116,6 +118,7 @@ TEST_P(FindTextBackwardTest, Position) {
             r.expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Region, FindTextBackwardTest, testing::Values(
     FindRow{"a.b.c", ".", nullopt, false, 4},
     FindRow{"a.b.c", ".", 4, false, 2},
@@ -152,6 +155,7 @@ INSTANTIATE_TEST_SUITE_P(CharacterStepping, FindTextBackwardTest, testing::Value
     FindRow{"aXbx", "X", nullopt, false, 2},
     FindRow{"aXbx", "X", nullopt, true, 4},
     FindRow{"\xB0\x41.\xB0\x61", "\xB0\x41", nullopt, true, 4}));
+// clang-format on
 
 // ---- ReplaceSubtext ----------------------------------------------------------------------
 
@@ -184,6 +188,7 @@ TEST_P(ReplaceSubtextTest, Result) {
   EXPECT_TRUE(!got.IsEmpty() || got.IsAbsent()) << "an empty result must be absent";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Main, ReplaceSubtextTest, testing::Values(
     ReplaceRow{"a SET-COOKIE b set-cookie", "Set-Cookie", "Set-Cookie", nullopt, nullopt, false,
                "a Set-Cookie b Set-Cookie"},
@@ -241,6 +246,7 @@ INSTANTIATE_TEST_SUITE_P(CutOffCharacter, ReplaceSubtextTest, testing::Values(
     // The count ran out first: the rest is copied unchanged.
     ReplaceRow{"ab\xB0", "a", "A", nullopt, 1, true, "Ab\xB0"},
     ReplaceRow{"ab\xB0", "b", "x", nullopt, 1, true, "ax\xB0"}));
+// clang-format on
 
 // ---- SplitText ---------------------------------------------------------------------------
 
@@ -267,6 +273,7 @@ TEST_P(SplitTextTest, Items) {
   }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Main, SplitTextTest, testing::Values(
     SplitRow{"a\r\n\r\nb\r\n", "\r\n", {"a", "", "b"}},
     SplitRow{"\r\na", "\r\n", {"", "a"}},
@@ -295,6 +302,7 @@ INSTANTIATE_TEST_SUITE_P(CharacterStepping, SplitTextTest, testing::Values(
     SplitRow{"a.\xB0", ".", {"a", "\xB0"}},       // a cut-off character stays in the last item
     SplitRow{"a\xB0", "\xB0", {"a"}},             // compared before the scan ends
     SplitRow{"ab\xB0", "\xB0\x41", {"ab\xB0"}}));
+// clang-format on
 
 }  // namespace
 }  // namespace tellavox

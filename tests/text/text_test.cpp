@@ -102,6 +102,7 @@ TEST_P(SliceTest, Bytes) {
   EXPECT_EQ(got, Text(r.expected));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Rows, SliceTest, testing::Values(
     SliceRow{Slice::kLeft, "abc", 2, 0, "ab"},
     SliceRow{Slice::kLeft, "abc", 5, 0, "abc"},
@@ -127,6 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, SliceTest, testing::Values(
     SliceRow{Slice::kMid, "abc", 1, 0, ""},
     SliceRow{Slice::kMid, "abc", 1, -1, ""},
     SliceRow{Slice::kMid, "\xB0\x41\x42", 2, 1, "\x41"}));
+// clang-format on
 
 // ---- TrimBothEnds ------------------------------------------------------------------------
 
@@ -145,6 +147,7 @@ TEST_P(TrimBothEndsTest, Result) {
   EXPECT_EQ(TrimBothEnds(GetParam().text), Text(GetParam().expected));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Spaces, TrimBothEndsTest, testing::Values(
     RewriteRow{"  ab c\xA1\xA1\xA1\xA1", "ab c"},
     RewriteRow{"\xA1\xA1 x \xA1\xA1", "x"},
@@ -170,6 +173,7 @@ INSTANTIATE_TEST_SUITE_P(CutOffCharacter, TrimBothEndsTest, testing::Values(
     RewriteRow{"  \xB0", ""},
     RewriteRow{"\xB0", ""},
     RewriteRow{"a\xA1", "a"}));
+// clang-format on
 
 // ---- ToLowerCase -------------------------------------------------------------------------
 
@@ -179,6 +183,7 @@ TEST_P(ToLowerCaseTest, Result) {
   EXPECT_EQ(ToLowerCase(GetParam().text), Text(GetParam().expected));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Rows, ToLowerCaseTest, testing::Values(
     RewriteRow{"Set-Cookie", "set-cookie"},
     RewriteRow{"AZaz09@[`{", "azaz09@[`{"},
@@ -188,6 +193,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, ToLowerCaseTest, testing::Values(
     RewriteRow{"A\xC0", "a\xC0"},                        // a cut-off character remains
     RewriteRow{"", ""},
     RewriteRow{nullptr, ""}));
+// clang-format on
 
 // ---- TextToInt ---------------------------------------------------------------------------
 
@@ -204,6 +210,7 @@ class TextToIntTest : public testing::TestWithParam<IntRow> {};
 
 TEST_P(TextToIntTest, Value) { EXPECT_EQ(TextToInt(GetParam().text), GetParam().expected); }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Ascii, TextToIntTest, testing::Values(
     IntRow{" 8080", 8080},
     IntRow{"-12x", -12},
@@ -238,6 +245,7 @@ INSTANTIATE_TEST_SUITE_P(FullWidthForms, TextToIntTest, testing::Values(
     IntRow{"\xB0" "5", 0},
     IntRow{"5\xA3", 5},                // cut-off character dropped
     IntRow{"\xA3", 0}));
+// clang-format on
 
 TEST(TextToIntWithinTest, ReadsLikeTextToIntButNeverWraps) {
   struct Row {
@@ -318,8 +326,10 @@ TEST(ByteStringTest, LengthsCountZeroBytes) {
 
 TEST(ByteStringTest, ConcatAndEquality) {
   EXPECT_TRUE(BytesEqual(ConcatBytes(ByteString(), ByteString()), ByteString()));
+  // clang-format off
   EXPECT_EQ(ConcatBytes(ByteString("a\0"s), ByteString(), ByteString("b"s)),
             ByteString("a\0b"s));
+  // clang-format on
   EXPECT_TRUE(BytesEqual(ByteString(), ByteString(""s)));
   EXPECT_FALSE(BytesEqual(ByteString("a\0"s), ByteString("a"s)));
   EXPECT_FALSE(BytesEqual(ByteString("ab"s), ByteString("ba"s)));

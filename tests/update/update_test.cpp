@@ -22,7 +22,9 @@ TEST(UpdateCaptionsTest, AreTheCodePage936BytesOfTheirTexts) {
 
 TEST(CutUpdateAnnouncementTest, TagBracketsAreTheBytesA1BEAndA1BF) {
   UpdateAnnouncement a = CutUpdateAnnouncement(
+      // clang-format off
       "\xA1\xBE" "number" "\xA1\xBF" "v2.0" "\xA1\xBE" "/number" "\xA1\xBF");
+  // clang-format on
   EXPECT_EQ(a.version, "v2.0");
 }
 
@@ -60,10 +62,12 @@ INSTANTIATE_TEST_SUITE_P(
         CutRow{"NotesKeepMarkupLineBreaksEntitiesAndBlanks",
                "【paper】 1.<b>新</b>&amp;\r\n2. fixed \n【/paper】", false, "",
                " 1.<b>新</b>&amp;\r\n2. fixed \n", ""},
+        // clang-format off
         CutRow{"BlankInsideVersionTagIsKept", "【number】v1.0 【/number】", false, "v1.0 ", "",
                ""},
         CutRow{"FirstOfTwoVersionTagsCounts",
                "【number】v1.0【/number】【number】v9.9【/number】", false, "v1.0", "", ""},
+        // clang-format on
         CutRow{"EndTagOnlyBeforeStartTag", "【/number】v1.1【number】v1.2", false, "", "", ""},
         CutRow{"TagWordsAreCaseSensitive", "【Number】v1.1【/Number】", false, "", "", ""},
         CutRow{"EmptyTagsGiveEmptyValues", "【number】【/number】【paper】【/paper】", false, "",
@@ -72,17 +76,21 @@ INSTANTIATE_TEST_SUITE_P(
                "[number]v1.1[/number][paper]n[/paper][website]http://d/[/website]", false, "", "",
                ""},
         CutRow{"Utf8TagsAreNotFound",
+               // clang-format off
                "【number】v1.1【/number】【paper】n【/paper】【website】http://d/【/website】", true,
                "", "", ""},
+        // clang-format on
         CutRow{"EmptyPage", "", false, "", "", ""}),
     [](const testing::TestParamInfo<CutRow>& row) { return row.param.name; });
 
 TEST(CutUpdateAnnouncementTest, BracketBytesSplitAcrossTwoCharactersAreNoTag) {
   // B0 A1 is one character and BE 6E the next: the bytes A1 BE are there, the bracket is not.
+  // clang-format off
   Text page = "\xB0\xA1\xBE" "number" "\xA1\xBF" "v1.1" "\xA1\xBE" "/number" "\xA1\xBF";
   EXPECT_EQ(CutUpdateAnnouncement(page).version, "");
   // After a whole two-byte character the same tag is found.
   Text aligned = "\xB0\xA1\xA1\xBE" "number" "\xA1\xBF" "v1.1" "\xA1\xBE" "/number" "\xA1\xBF";
+  // clang-format on
   EXPECT_EQ(CutUpdateAnnouncement(aligned).version, "v1.1");
 }
 
@@ -92,10 +100,14 @@ TEST(CompareWithProgramVersionTest, OnlyTheExactOwnVersionIsTheLatest) {
     UpdateOutcome outcome;
   };
   const Row rows[] = {
+      // clang-format off
       {"v1.0", UpdateOutcome::kLatestVersion},  {"v1.1", UpdateOutcome::kUpdateAvailable},
+      // clang-format on
       {"v0.9", UpdateOutcome::kUpdateAvailable},  // older counts as different
-      {"v1.0 ", UpdateOutcome::kUpdateAvailable}, {" v1.0", UpdateOutcome::kUpdateAvailable},
-      {"V1.0", UpdateOutcome::kUpdateAvailable},  {"v1.0\r\n", UpdateOutcome::kUpdateAvailable},
+      {"v1.0 ", UpdateOutcome::kUpdateAvailable},
+      {" v1.0", UpdateOutcome::kUpdateAvailable},
+      {"V1.0", UpdateOutcome::kUpdateAvailable},
+      {"v1.0\r\n", UpdateOutcome::kUpdateAvailable},
       {"", UpdateOutcome::kNoAnnouncement},
   };
   for (const Row& row : rows) {
@@ -122,8 +134,10 @@ TEST_P(DownloadPathTest, IsTheFirstSourceBeforeFrameborder) {
 INSTANTIATE_TEST_SUITE_P(
     Pages, DownloadPathTest,
     testing::Values(
+        // clang-format off
         PathRow{"Frame",
                 "<iframe src=\"s/1a2b?pwd=x&amp;y=%20\" frameborder=\"0\"></iframe>",
+                // clang-format on
                 "s/1a2b?pwd=x&amp;y=%20"},
         // Odd counts of three-byte UTF-8 characters before the markers: the two-byte
         // stepping search would step over them.
