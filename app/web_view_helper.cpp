@@ -76,10 +76,11 @@ class EscapeCloses : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::KeyPress) return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (key->key() != Qt::Key_Escape || widget == nullptr || widget->window() != view_) {
-      return false;
-    }
+    if (key->key() != Qt::Key_Escape) return false;
+    // A key goes to the focus widget first. Nothing of the receiver itself is touched: the
+    // engine also hands keys on to objects of its own that are no widgets.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || watched != focus || focus->window() != view_) return false;
     if (!key->isAutoRepeat()) {
       std::fputs("close\n", stdout);
       std::fflush(stdout);

@@ -19,6 +19,9 @@ document.addEventListener('keydown', e => { new Image().src = '/key?' + e.key; }
 HTML
   start_server "$server" "$web"
   export QTWEBENGINE_DISABLE_SANDBOX=1
+  # Closing a web view deletes an object of Qt WebEngine's through a base of another size,
+  # inside libQt6WebEngineCore; under AddressSanitizer that would end the helper there.
+  export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}new_delete_type_mismatch=0
 }
 
 # Starts the program; sets APP_PID and wid once its window is up (framed, under a manager)

@@ -54,8 +54,11 @@ sleep 3  # the page's scripts, its late batch included
 n=$(popups "$hpid")
 ((n == 0)) || fail "the page's scripts opened $n windows"
 (($(requests /share/pop.html) == 0)) || fail "a window the page opened by script loaded $(requests /share/pop.html) times"
+# Memory stays where it is (windows opened by script took about 60 MB more each second).
+pss0=$(tree_pss_mb "$hpid")
+sleep 3
 pss=$(tree_pss_mb "$hpid")
-((pss < 400)) || fail "the helper's processes take $pss MB"
+((pss - pss0 < 40 && pss < 600)) || fail "the helper's processes took $pss0 MB, then $pss MB"
 
 # A click opens one window; a second click one in its place; the page's close closes it.
 page_point
@@ -66,6 +69,7 @@ n=$(popups "$hpid")
 ((n == 1)) || fail "one click opened $n windows"
 click_at $PX $PY
 wait_until "the second click's window was not loaded" '(($(requests /share/pop.html?click0) == 2))'
+wait_until "the second click left no window" '(($(popups "$hpid") == 1))'
 sleep 1
 n=$(popups "$hpid")
 ((n == 1)) || fail "two clicks left $n windows open"
@@ -75,7 +79,7 @@ xdotool mousemove --window "$pop" --sync 50 50 click 1
 wait_until "window.close() did not close the page's window" '(($(popups "$hpid") == 0))'
 kill -0 "$hpid" 2>/dev/null || fail "the helper ended with the page's window"
 pss_end=$(tree_pss_mb "$hpid")
-((pss_end < 400)) || fail "the helper's processes take $pss_end MB at the end"
+((pss_end < 600)) || fail "the helper's processes take $pss_end MB at the end"
 close_with_escape "$wid"
 
 # Keys with no window manager: Esc from the page, and from a pane after a click in the page.

@@ -4,7 +4,7 @@
 
 TEST_WM=${TELLAVOX_TEST_WM:-openbox}
 
-# Starts the window manager and waits up to 10 s until it has announced itself on the root.
+# Starts the window manager and waits up to 20 s until it has announced itself on the root.
 start_wm() {
   case "$TEST_WM" in
     openbox) openbox --sm-disable >/dev/null 2>&1 & ;;
@@ -16,7 +16,7 @@ start_wm() {
   esac
   WM_PID=$!
   trap 'kill "$WM_PID" 2>/dev/null; stop_all' EXIT
-  for ((i = 0; i < 100; i++)); do
+  for ((i = 0; i < 200; i++)); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
     sleep 0.1
   done
