@@ -101,16 +101,5 @@ done
 kill -0 "$APP_PID" 2>/dev/null || fail "the forum page ended the program"
 
 # The restart: the old instance is gone within about a second, a new one shows its window.
-old=$APP_PID
-choose $TROUBLE 2
-wait_for_exit "$old" 3 || fail "the old instance still runs after the restart"
-[[ $EXIT_CODE -eq 0 ]] || fail "the old instance ended with $EXIT_CODE"
-APP_PID=
-for ((i = 0; i < 100; i++)); do
-  new=$(xdotool search --onlyvisible --name '^TELLAVOX$' getwindowpid 2>/dev/null | head -n 1)
-  [[ -n "$new" && "$new" != "$old" ]] && break
-  sleep 0.1
-done
-[[ -n "${new:-}" && "$new" != "$old" ]] || fail "no new instance showed its window"
-APP_PID=$new  # ended with the others on exit
+restart_from_menu $TROUBLE 3 || fail "no new instance showed its window"
 echo "PASS"

@@ -24,20 +24,10 @@ TROUBLE=105
 cp "$program" "$dir/new" && mv -f "$dir/new" "$dir/tellavox_loopback"
 [[ "$(readlink "/proc/$APP_PID/exe")" == *"(deleted)" ]] || fail "the file was not replaced"
 
-old=$APP_PID
-choose $TROUBLE 2
-wait_for_exit "$old" 5 || fail "the old instance still runs after the restart"
-[[ $EXIT_CODE -eq 0 ]] || fail "the old instance ended with $EXIT_CODE"
-APP_PID=
-for ((i = 0; i < 100; i++)); do
-  new=$(xdotool search --onlyvisible --name '^TELLAVOX$' getwindowpid 2>/dev/null | head -n 1)
-  [[ -n "$new" && "$new" != "$old" ]] && break
-  sleep 0.1
-done
-[[ -n "${new:-}" && "$new" != "$old" ]] || fail "no new instance showed its window after a replace"
+restart_from_menu $TROUBLE 5 || fail "no new instance showed its window after a replace"
+new=$APP_PID
 [[ "$(readlink "/proc/$new/exe")" == "$dir/tellavox_loopback" ]] ||
   fail "the new instance runs $(readlink "/proc/$new/exe")"
-APP_PID=$new
 
 # No file at all: the restart cannot start anything, and this instance stays.
 wid=$(wait_for_window TELLAVOX 15) || fail "the new instance has no window"

@@ -144,3 +144,21 @@ choose() {
   for ((k = 0; k < $2; k++)); do xdotool key Down; done
   xdotool key Return
 }
+
+# Chooses 重启软件 (item 2 of the menu $1 pixels from the window's left) and expects the
+# running instance to end with 0 within $2 s and a new one to show its window within 10 s;
+# APP_PID becomes the new instance (ended with the others on exit). Fails when no new one came.
+restart_from_menu() {
+  local old=$APP_PID new=
+  choose "$1" 2
+  wait_for_exit "$old" "$2" || fail "the old instance still runs after the restart"
+  [[ $EXIT_CODE -eq 0 ]] || fail "the old instance ended with $EXIT_CODE"
+  APP_PID=
+  for ((i = 0; i < 100; i++)); do
+    new=$(xdotool search --onlyvisible --name '^TELLAVOX$' getwindowpid 2>/dev/null | head -n 1)
+    [[ -n "$new" && "$new" != "$old" ]] && break
+    sleep 0.1
+  done
+  [[ -n "$new" && "$new" != "$old" ]] || return 1
+  APP_PID=$new
+}
