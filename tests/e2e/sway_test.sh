@@ -15,8 +15,10 @@ sleep 0.3
 env -u QT_QPA_PLATFORM XDG_SESSION_TYPE=wayland "$program" >"$WL_RUNTIME/app.log" 2>&1 &
 APP_PID=$!
 wait_for_window TELLAVOX 20 >/dev/null || fail "no X11 window on XWayland's display"
-swaymsg -q '[shell="xwayland" title="^TELLAVOX$"] nop' ||
-  fail "the window is not an XWayland window"
+# sway may learn the window's title a moment after XWayland has mapped it.
+is_xwayland_window() { swaymsg -q '[shell="xwayland" title="^TELLAVOX$"] nop' 2>/dev/null; }
+for ((i = 0; i < 50 * E2E_SLOW; i++)); do is_xwayland_window && break; sleep 0.1; done
+is_xwayland_window || fail "the window is not an XWayland window"
 wait_for_request "/" 20 >/dev/null || fail "no connectivity check"
 
 spawn_as_user weston-flower >/dev/null 2>&1

@@ -56,7 +56,7 @@ wm_actions() {
 # Waits up to $3 seconds (default 5) until test $2 (a command) succeeds; $1 says what failed.
 wait_until() {
   local what=$1 check=$2 seconds=${3:-5}
-  for ((i = 0; i < seconds * 10; i++)); do
+  for ((i = 0; i < seconds * E2E_SLOW * 10; i++)); do
     eval "$check" && return 0
     sleep 0.1
   done

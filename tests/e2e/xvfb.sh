@@ -3,6 +3,9 @@
 
 # The loopback build's server port (the build's TELLAVOX_E2E_PORT, handed in by ctest).
 E2E_PORT=${E2E_PORT:-18931}
+# How many times longer the waits for windows and pages are: more than 1 in sanitizer builds
+# (handed in by ctest), where the web engine and the window start several times slower.
+E2E_SLOW=${E2E_SLOW:-1}
 
 start_xvfb() {
   local fifo
@@ -32,7 +35,7 @@ stop_all() {
 # Prints the id of the visible window with this exact title, waiting up to $2 seconds.
 wait_for_window() {
   local title=$1 seconds=${2:-15} id
-  for ((i = 0; i < seconds * 10; i++)); do
+  for ((i = 0; i < seconds * E2E_SLOW * 10; i++)); do
     id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1)
     [[ -n "$id" ]] && { echo "$id"; return 0; }
     sleep 0.1
