@@ -29,12 +29,16 @@ Application::Application(const Platform& platform, const Addresses& addresses,
       addresses_(addresses),
       webView_(window_.updateView(), webViewHelper),
       watcher_(window_, platform.clipboard),
-      controller_(window_, watcher_, webView_, addresses, platform.http, platform.dialogs,
-                  platform.process, platform.urlOpener) {
+      controller_(window_, watcher_, webView_, addresses, platform.http, platform.clipboard,
+                  platform.dialogs, platform.process, platform.urlOpener) {
   QObject::connect(&watcher_, &ClipboardWatcher::copied, &window_,
                    [this] { controller_.Supersede(); });
   QObject::connect(&watcher_, &ClipboardWatcher::settled, &window_,
                    [this](const Text& word) { controller_.LookUp(word); });
+  for (ResultPane* pane : {&window_.transcriptionPane(), &window_.meaningPane()}) {
+    QObject::connect(pane, &ResultPane::doubleClicked, &window_,
+                     [this, pane] { controller_.CopyResult(*pane); });
+  }
   QObject::connect(&window_, &MainWindow::updateRequested, &window_,
                    [this] { controller_.CheckForUpdate(); });
   QObject::connect(&window_, &MainWindow::introductionRequested, &window_,

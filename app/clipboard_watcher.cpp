@@ -26,7 +26,9 @@ void ClipboardWatcher::Stop() {
 }
 
 void ClipboardWatcher::OnChange(const ClipboardChange& change) {
-  // Every change counts, the program's own and empty or repeated texts included.
+  // What the program copied itself is the user's result going out, not a word to look up.
+  if (change.own) return;
+  // Every other change counts, empty or repeated texts included.
   newest_ = change.text;
   window_.wordLabel().SetCaption(newest_);
   window_.transcriptionPane().Clear();

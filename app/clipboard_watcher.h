@@ -1,7 +1,8 @@
 // What makes the program react to a copy. Each change of the clipboard shows its text in the
 // word label and empties both result panes at once; half a second after the newest change,
 // with the window working meanwhile, that change's text is handed on to be looked up, once:
-// a burst of copies gives one lookup, of its last text.
+// a burst of copies gives one lookup, of its last text. What the program puts on the
+// clipboard itself changes nothing in the window.
 #pragma once
 
 #include <QObject>

@@ -13,16 +13,30 @@ namespace {
 constexpr char kRestartFailedCaption[] =
     "\xD6\xD8\xC6\xF4\xCA\xA7\xB0\xDC\xA3\xAC\xC7\xEB\xB4\xD3\xD7\xC0\xC3\xE6\xB2\xCB"
     "\xB5\xA5\xD6\xD8\xD0\xC2\xC6\xF4\xB6\xAF\xA1\xA3";
+
+// What the transcription pane's note says about a lookup, and the tip of a copy.
+const QString kLookingUpNote = QStringLiteral("查询中…");
+const QString kFoundNothingNote = QStringLiteral("查无结果");
+const QString kNoAnswerNote = QStringLiteral("词典未响应");
+const QString kCopiedTip = QStringLiteral("已复制");
+
+std::string_view TrimWhitespace(std::string_view text) {
+  constexpr std::string_view kWhitespace = " \t\r\n\v\f";
+  const size_t first = text.find_first_not_of(kWhitespace);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kWhitespace) - first + 1);
+}
 }  // namespace
 
 Controller::Controller(MainWindow& window, ClipboardWatcher& watcher, WebView& webView,
-                       const Addresses& addresses, Http& http, Dialogs& dialogs, Process& process,
-                       UrlOpener& urlOpener)
+                       const Addresses& addresses, Http& http, Clipboard& clipboard,
+                       Dialogs& dialogs, Process& process, UrlOpener& urlOpener)
     : window_(window),
       watcher_(watcher),
       webView_(webView),
       addresses_(addresses),
       http_(http),
+      clipboard_(clipboard),
       dialogs_(dialogs),
       process_(process),
       urlOpener_(urlOpener) {}
@@ -36,17 +50,35 @@ void Controller::LookUp(const Text& word) {
   const uint64_t lookup = ++newestLookup_;
   Http& http = http_;
   const Text& searchUrl = addresses_.dictionarySearch;
+  window_.transcriptionPane().SetNote(kLookingUpNote);
   work_.Run([&http, searchUrl, word] { return FetchWordResults(http, searchUrl, word); },
-            [this, lookup](const WordResults& results) {
-              ShowLookupResults(lookup, results.transcription, results.meaning);
-            });
+            [this, lookup](const WordResults& results) { ShowLookupResults(lookup, results); });
 }
 
-void Controller::ShowLookupResults(uint64_t lookup, const Text& transcription,
-                                   const Text& meaning) {
+void Controller::ShowLookupResults(uint64_t lookup, const WordResults& results) {
   if (lookup != newestLookup_) return;  // a newer copy has emptied the panes since
-  window_.transcriptionPane().InsertAtCaret(ConcatText("\r\n", transcription));
-  window_.meaningPane().InsertAtCaret(ConcatText("\r\n", meaning));
+  ResultPane& transcriptionPane = window_.transcriptionPane();
+  transcriptionPane.InsertAtCaret(ConcatText("\r\n", results.transcription));
+  window_.meaningPane().InsertAtCaret(ConcatText("\r\n", results.meaning));
+  switch (results.state) {
+    case LookupState::kFound:
+      transcriptionPane.SetNote(QString());
+      break;
+    case LookupState::kFoundNothing:
+      transcriptionPane.SetNote(kFoundNothingNote);
+      break;
+    case LookupState::kNoAnswer:
+      transcriptionPane.SetNote(kNoAnswerNote);
+      break;
+  }
+}
+
+void Controller::CopyResult(ResultPane& pane) {
+  const std::string text = pane.Bytes();
+  const std::string_view result = TrimWhitespace(text);
+  if (result.empty()) return;
+  clipboard_.SetText(result);
+  pane.ShowTip(kCopiedTip);
 }
 
 void Controller::CheckForUpdate() {

@@ -1,6 +1,8 @@
 // What the program does when the watcher hands on a copied word or the user picks a menu
 // item: the word lookup and the update check, each of whose fetches runs on a worker thread
-// with its result applied on the GUI thread; the introduction; the forum page; the restart.
+// with its result applied on the GUI thread, its state shown as a note in the transcription
+// pane; copying a pane's result with a double-click; the introduction; the forum page; the
+// restart.
 // The platform services come in by reference, so tests hand in fakes.
 #pragma once
 
@@ -11,6 +13,7 @@
 #include "app/main_window.h"
 #include "app/settings.h"
 #include "app/web_view.h"
+#include "platform/clipboard.h"
 #include "platform/dialogs.h"
 #include "platform/http.h"
 #include "platform/process.h"
@@ -20,6 +23,7 @@
 namespace tellavox {
 
 struct UpdateAnnouncement;
+struct WordResults;
 
 class Controller {
  public:
@@ -29,15 +33,19 @@ class Controller {
   static constexpr int kRestartReadyWaitMs = 1000;
 
   Controller(MainWindow& window, ClipboardWatcher& watcher, WebView& webView,
-             const Addresses& addresses, Http& http, Dialogs& dialogs, Process& process,
-             UrlOpener& urlOpener);
+             const Addresses& addresses, Http& http, Clipboard& clipboard, Dialogs& dialogs,
+             Process& process, UrlOpener& urlOpener);
 
   /// A newer copy was made: every lookup started before it is out of date.
   void Supersede();
-  /// Looks word up on a worker. Unless the lookup is out of date when its results arrive,
-  /// "\r\n" + the transcription and "\r\n" + the meaning are inserted at the caret of their
-  /// panes, even when a result is empty.
+  /// Looks word up on a worker, the transcription pane's note saying so meanwhile. Unless the
+  /// lookup is out of date when its results arrive, "\r\n" + the transcription and "\r\n" +
+  /// the meaning are inserted at the caret of their panes, even when a result is empty, and
+  /// the note says whether the dictionary found nothing or did not answer (none: a result).
   void LookUp(const Text& word);
+  /// The pane's text without the whitespace around it goes on the clipboard as the
+  /// program's own, and a tip says so; an empty pane copies nothing.
+  void CopyResult(ResultPane& pane);
 
   /// The checking caption in the word label; kUpdateStepMs later the update page is fetched
   /// on a worker. The announced version decides: the program's own shows the latest-version
@@ -59,7 +67,7 @@ class Controller {
   bool Busy() const { return work_.Busy(); }
 
  private:
-  void ShowLookupResults(uint64_t lookup, const Text& transcription, const Text& meaning);
+  void ShowLookupResults(uint64_t lookup, const WordResults& results);
   void FetchUpdatePage(uint64_t copiesAtStart);
   void ShowUpdateOutcome(const UpdateAnnouncement& announced, uint64_t copiesAtStart);
 
@@ -68,6 +76,7 @@ class Controller {
   WebView& webView_;
   const Addresses addresses_;
   Http& http_;
+  Clipboard& clipboard_;
   Dialogs& dialogs_;
   Process& process_;
   UrlOpener& urlOpener_;

@@ -1,5 +1,8 @@
 #include "app/result_pane.h"
 
+#include <QMouseEvent>
+#include <QToolTip>
+
 namespace tellavox {
 
 namespace {
@@ -9,6 +12,9 @@ using Sci = QsciScintillaBase;
 constexpr long kBlack = 0x000000;
 constexpr long kWhite = 0xFFFFFF;
 constexpr long kDarkBlue = 0x800000;
+constexpr long kGrey = 0x808080;
+// Text is drawn in style 0 (no lexer); the note has a style of its own.
+constexpr unsigned long kNoteStyle = 1;
 }  // namespace
 
 ResultPane::ResultPane(QWidget* parent) : QsciScintilla(parent) { SetUp(); }
@@ -36,9 +42,14 @@ void ResultPane::SetUp() {
   send(Sci::SCI_SETINDENTATIONGUIDES, 0);
   send(Sci::SCI_SETWRAPMODE, 0);
   send(Sci::SCI_SETMARGINWIDTHN, 1, 0);
+  send(Sci::SCI_STYLESETFORE, kNoteStyle, kGrey);
+  send(Sci::SCI_ANNOTATIONSETVISIBLE, Sci::ANNOTATION_STANDARD);
 }
 
-void ResultPane::Clear() { SendScintilla(Sci::SCI_SETTEXT, 0ul, ""); }
+void ResultPane::Clear() {
+  SendScintilla(Sci::SCI_SETTEXT, 0ul, "");
+  SetNote(QString());
+}
 
 void ResultPane::InsertAtCaret(const Text& bytes) {
   const char* text = bytes.CStr();
@@ -51,6 +62,32 @@ std::string ResultPane::Bytes() const {
   SendScintilla(Sci::SCI_GETTEXT, static_cast<unsigned long>(length + 1), out.data());
   out.resize(static_cast<size_t>(length));
   return out;
+}
+
+void ResultPane::SetNote(const QString& note) {
+  SendScintilla(Sci::SCI_ANNOTATIONCLEARALL);
+  if (note.isEmpty()) return;
+  const QByteArray utf8 = note.toUtf8();
+  SendScintilla(Sci::SCI_ANNOTATIONSETTEXT, 0ul, utf8.constData());
+  SendScintilla(Sci::SCI_ANNOTATIONSETSTYLE, 0ul, static_cast<long>(kNoteStyle));
+}
+
+QString ResultPane::Note() const {
+  long length = SendScintilla(Sci::SCI_ANNOTATIONGETTEXT, 0ul, static_cast<void*>(nullptr));
+  std::string out(static_cast<size_t>(length) + 1, '\0');
+  SendScintilla(Sci::SCI_ANNOTATIONGETTEXT, 0ul, out.data());
+  out.resize(static_cast<size_t>(length));
+  return QString::fromStdString(out);
+}
+
+void ResultPane::ShowTip(const QString& tip) {
+  QToolTip::showText(mapToGlobal(QPoint(0, height())), tip, this, QRect(), kTipMs);
+}
+
+void ResultPane::mouseDoubleClickEvent(QMouseEvent* event) {
+  // Scintilla would select the word under the pointer; the pane stays as it is instead.
+  event->accept();
+  emit doubleClicked();
 }
 
 }  // namespace tellavox

@@ -1,23 +1,46 @@
 // One of the two result panes: a Scintilla editing pane in UTF-8 mode that the lookup fills
-// with bytes cut out of the dictionary page, unchanged.
+// with the pieces read out of the dictionary page. Besides its text it can carry a note, a
+// grey line under its first line that is not part of the text (nothing selects or copies
+// it), and a brief tip beside it.
 #pragma once
 
 #include <Qsci/qsciscintilla.h>
+
+#include <string>
 
 #include "text/text.h"
 
 namespace tellavox {
 
 class ResultPane : public QsciScintilla {
+  Q_OBJECT
+
  public:
+  /// How long a tip stays up.
+  static constexpr int kTipMs = 1500;
+
   explicit ResultPane(QWidget* parent);
 
-  /// SCI_SETTEXT with an empty text; the caret goes to position 0.
+  /// SCI_SETTEXT with an empty text; the caret goes to position 0. The note goes too.
   void Clear();
   /// SCI_INSERTTEXT at position -1: inserted at the caret, which stays in front of it.
   void InsertAtCaret(const Text& bytes);
   /// The pane's whole content as bytes.
   std::string Bytes() const;
+
+  /// Shows text under the first line, in grey; an empty text takes the note away.
+  void SetNote(const QString& note);
+  /// The note as the pane shows it.
+  QString Note() const;
+  /// Shows text in a tip over the pane for kTipMs.
+  void ShowTip(const QString& tip);
+
+ signals:
+  /// A double-click in the pane; it selects nothing.
+  void doubleClicked();
+
+ protected:
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   void SetUp();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 #include "text/text.h"
 
@@ -26,9 +27,10 @@ class Clipboard {
   virtual void Watch(std::function<void(const ClipboardChange&)> changed) = 0;
   /// The listener is not called any more once this returns.
   virtual void StopWatching() = 0;
-  /// Puts text on the clipboard as the program's own content; the change it causes is
-  /// reported with own = true.
-  virtual void SetText(const Text& text) = 0;
+  /// Puts UTF-8 text on the clipboard as the program's own content (UTF-8, because what the
+  /// program copies, a phonetic transcription, is mostly beyond code page 936); the change it
+  /// causes is reported with own = true.
+  virtual void SetText(std::string_view utf8) = 0;
 };
 
 }  // namespace tellavox

@@ -1,5 +1,7 @@
 #include "platform/fake/fake_clipboard.h"
 
+#include "platform/codepage.h"
+
 namespace tellavox {
 
 void FakeClipboard::Watch(std::function<void(const ClipboardChange&)> changed) {
@@ -12,9 +14,9 @@ void FakeClipboard::StopWatching() {
   listener_ = nullptr;
 }
 
-void FakeClipboard::SetText(const Text& text) {
-  setTexts.push_back(text);
-  Report({text, true});
+void FakeClipboard::SetText(std::string_view utf8) {
+  setTexts.emplace_back(utf8);
+  Report({Utf8ToCp936(utf8), true});
 }
 
 void FakeClipboard::Copy(const Text& text) { Report({text, false}); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/clipboard.h"
@@ -14,7 +15,7 @@ class FakeClipboard : public Clipboard {
   void Watch(std::function<void(const ClipboardChange&)> changed) override;
   void StopWatching() override;
   /// Reports the change at once, as own content, to a listener that is watching.
-  void SetText(const Text& text) override;
+  void SetText(std::string_view utf8) override;
 
   /// Another program's copy: reported to the listener, if one is watching.
   void Copy(const Text& text);
@@ -23,7 +24,7 @@ class FakeClipboard : public Clipboard {
   // Record.
   int watches = 0;
   int stops = 0;
-  std::vector<Text> setTexts;
+  std::vector<std::string> setTexts;  // UTF-8
 
  private:
   void Report(const ClipboardChange& change);

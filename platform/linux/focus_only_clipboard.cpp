@@ -27,6 +27,6 @@ void FocusOnlyClipboard::Watch(std::function<void(const ClipboardChange&)> chang
 
 void FocusOnlyClipboard::StopWatching() { inner_->StopWatching(); }
 
-void FocusOnlyClipboard::SetText(const Text& text) { inner_->SetText(text); }
+void FocusOnlyClipboard::SetText(std::string_view utf8) { inner_->SetText(utf8); }
 
 }  // namespace tellavox

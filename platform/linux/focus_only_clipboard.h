@@ -23,7 +23,7 @@ class FocusOnlyClipboard : public Clipboard {
   /// there before). Changes of the program's own content always pass.
   void Watch(std::function<void(const ClipboardChange&)> changed) override;
   void StopWatching() override;
-  void SetText(const Text& text) override;
+  void SetText(std::string_view utf8) override;
 
  private:
   std::unique_ptr<Clipboard> inner_;

@@ -28,9 +28,9 @@ void QtClipboard::Watch(std::function<void(const ClipboardChange&)> changed) {
 
 void QtClipboard::StopWatching() { QObject::disconnect(connection_); }
 
-void QtClipboard::SetText(const Text& text) {
+void QtClipboard::SetText(std::string_view utf8) {
   auto* data = new QMimeData;
-  data->setText(QString::fromStdString(Cp936ToUtf8(text)));
+  data->setText(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
   data->setData(QLatin1String(kOwnFormat), QByteArray("1"));
   QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);  // takes ownership
 }

@@ -19,7 +19,7 @@ class QtClipboard : public Clipboard {
 
   void Watch(std::function<void(const ClipboardChange&)> changed) override;
   void StopWatching() override;
-  void SetText(const Text& text) override;
+  void SetText(std::string_view utf8) override;
 
   /// The format that marks content put there by SetText.
   static const char kOwnFormat[];

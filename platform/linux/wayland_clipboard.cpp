@@ -86,10 +86,10 @@ class WaylandClipboard::Session {
     Forget();
     listener_ = nullptr;
   }
-  void SetText(const Text& text) {
-    ownText_ = text;
+  void SetText(std::string_view utf8) {
+    ownText_ = Utf8ToCp936(utf8);
     ownCurrent_ = true;
-    Offer(Cp936ToUtf8(text));
+    Offer(std::string(utf8));
     connection_.Flush();
   }
 
@@ -367,7 +367,7 @@ void WaylandClipboard::Watch(std::function<void(const ClipboardChange&)> changed
 
 void WaylandClipboard::StopWatching() { session_->StopWatching(); }
 
-void WaylandClipboard::SetText(const Text& text) { session_->SetText(text); }
+void WaylandClipboard::SetText(std::string_view utf8) { session_->SetText(utf8); }
 
 const char* WaylandClipboard::ProtocolName() const { return session_->ProtocolName(); }
 

@@ -28,7 +28,7 @@ class WaylandClipboard : public Clipboard {
   /// Changes are reported in the order they happened.
   void Watch(std::function<void(const ClipboardChange&)> changed) override;
   void StopWatching() override;
-  void SetText(const Text& text) override;
+  void SetText(std::string_view utf8) override;
 
   /// The data-control global in use, e.g. "ext_data_control_manager_v1".
   const char* ProtocolName() const;

@@ -85,9 +85,9 @@ void X11Clipboard::StopWatching() {
   }
 }
 
-void X11Clipboard::SetText(const Text& text) {
+void X11Clipboard::SetText(std::string_view utf8) {
   auto* data = new QMimeData;
-  data->setText(QString::fromStdString(Cp936ToUtf8(text)));
+  data->setText(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
   data->setData(QString::fromLatin1(kOwnMarker), QByteArray("1"));
   QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
 }

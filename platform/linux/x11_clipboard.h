@@ -29,7 +29,7 @@ class X11Clipboard : public Clipboard {
 
   void Watch(std::function<void(const ClipboardChange&)> changed) override;
   void StopWatching() override;
-  void SetText(const Text& text) override;
+  void SetText(std::string_view utf8) override;
 
   /// Whether changes are being heard: false when there is no X server or no XFixes.
   bool IsWatching() const { return worker_ != nullptr; }

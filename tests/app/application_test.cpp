@@ -3,6 +3,8 @@
 #include "app/application.h"
 
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +128,44 @@ TEST_F(ApplicationTest, ClosingWhileALookupIsOutEndsTheProcessAndDropsTheResult)
   web.Release("go");
   RunEventsFor(300);
   EXPECT_EQ(Panes(), "|");
+}
+
+// A double-click on a pane, as the mouse makes it: press, release, double-click, release.
+void DoubleClick(ResultPane& pane) {
+  QWidget* target = pane.viewport();
+  const QPointF at(10, 10);
+  const QPointF global = target->mapToGlobal(at);
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                            QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+    const bool pressed = type != QEvent::MouseButtonRelease;
+    QMouseEvent event(type, at, global, Qt::LeftButton, pressed ? Qt::LeftButton : Qt::NoButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+  }
+}
+
+TEST_F(ApplicationTest, ADoubleClickCopiesThePanesBareResultWithoutALookup) {
+  ASSERT_TRUE(app.Start());
+  clipboard.Copy("go");
+  ASSERT_TRUE(RunEventsUntil([&] { return Panes() != "|"; }));
+  const std::string panes = Panes();
+  ResultPane& transcription = app.window().transcriptionPane();
+  DoubleClick(transcription);
+  EXPECT_EQ(clipboard.setTexts, std::vector<std::string>{"[g\xC9\x99\xCA\x8A]"});
+  EXPECT_EQ(QToolTip::text(), QStringLiteral("已复制"));
+  EXPECT_TRUE(transcription.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEMPTY))
+      << "the double-click selected a word";
+  DoubleClick(app.window().meaningPane());
+  EXPECT_EQ(clipboard.setTexts.back(), "v. \xE5\x8E\xBB");
+  RunEventsFor(700);
+  EXPECT_EQ(web.AskedWords(), std::vector<std::string>{"go"}) << "the own copies were looked up";
+  EXPECT_EQ(Panes(), panes);
+  EXPECT_EQ(app.window().wordLabel().Caption(), "go");
+
+  // An empty pane copies nothing.
+  clipboard.Copy("unknown");
+  DoubleClick(transcription);
+  EXPECT_EQ(clipboard.setTexts.size(), 2u);
 }
 
 TEST_F(ApplicationTest, MenuItemsRunTheirCommands) {

@@ -74,22 +74,38 @@ TEST_F(ClipboardWatcherTest, ABurstSettlesOnceOnItsNewestTextHalfASecondAfterIt)
   EXPECT_EQ(settled, std::vector<Text>{"newest"});
 }
 
-TEST_F(ClipboardWatcherTest, EveryTextCountsEmptyRepeatedAndOwnAlike) {
+TEST_F(ClipboardWatcherTest, EveryTextCountsEmptyAndRepeatedAlike) {
   watcher.Start();
-  const std::vector<Text> texts = {Text(), "same", "same", "mine"};
+  const std::vector<Text> texts = {Text(), "same", "same"};
   for (size_t i = 0; i < texts.size(); ++i) {
     SCOPED_TRACE(i);
     FillPanes();
-    if (i == 3) {
-      clipboard.SetText(texts[i]);
-    } else {
-      clipboard.Copy(texts[i]);
-    }
+    clipboard.Copy(texts[i]);
     EXPECT_EQ(window.wordLabel().Caption(), texts[i]);
     EXPECT_EQ(window.transcriptionPane().Bytes(), "");
     ASSERT_TRUE(RunEventsUntil([&] { return settled.size() == i + 1; }));
   }
   EXPECT_EQ(settled, texts);
+}
+
+TEST_F(ClipboardWatcherTest, TheProgramsOwnCopyChangesNothingAndIsNotHandedOn) {
+  watcher.Start();
+  clipboard.Copy("word");
+  ASSERT_TRUE(RunEventsUntil([&] { return settled.size() == 1; }));
+  FillPanes();
+  const std::string panes = window.transcriptionPane().Bytes();
+  // Made during a pause, the own copy neither replaces the word nor is handed on.
+  clipboard.Copy("next");
+  clipboard.SetText("[w\xC9\x9C\xCB\x90" "d]");
+  EXPECT_EQ(window.wordLabel().Caption(), "next");
+  EXPECT_EQ(copies, 2);
+  ASSERT_TRUE(RunEventsUntil([&] { return settled.size() == 2; }));
+  RunEventsFor(700);
+  EXPECT_EQ(settled, (std::vector<Text>{"word", "next"}));
+  FillPanes();
+  clipboard.SetText("[w\xC9\x9C\xCB\x90" "d]");
+  EXPECT_EQ(window.transcriptionPane().Bytes(), panes);
+  EXPECT_EQ(window.wordLabel().Caption(), "next");
 }
 
 TEST_F(ClipboardWatcherTest, NothingIsShownBeforeStartOrAfterStop) {

@@ -41,7 +41,8 @@ class ControllerFixture : public ::testing::Test {
   FakeUrlOpener urlOpener;
   RecordingWebView webView;
   ClipboardWatcher watcher{window, clipboard};
-  Controller controller{window, watcher, webView, web.addresses, http, dialogs, process, urlOpener};
+  Controller controller{window,    watcher, webView, web.addresses, http,
+                        clipboard, dialogs, process, urlOpener};
 };
 
 }  // namespace tellavox

@@ -41,10 +41,48 @@ TEST_F(LookupTest, NothingFetchedGivesTwoLineBreaks) {
   Addresses unreachable = web.addresses;
   unreachable.dictionarySearch = Text(
       std::string_view("http://127.0.0.1:" + std::to_string(testing::ClosedPort()) + "/search?q="));
-  Controller offline(window, watcher, webView, unreachable, http, dialogs, process, urlOpener);
+  Controller offline(window, watcher, webView, unreachable, http, clipboard, dialogs, process, urlOpener);
   offline.LookUp("hello");
   ASSERT_TRUE(RunEventsUntil([&] { return !offline.Busy(); }));
   EXPECT_EQ(Panes(), "\r\n|\r\n");
+  EXPECT_EQ(window.transcriptionPane().Note(), QStringLiteral("词典未响应"));
+}
+
+// The note under the transcription pane's first line: not pane text, so no selection or copy
+// of the pane takes it along.
+TEST_F(LookupTest, TheTranscriptionPaneSaysWhatTheLookupCameTo) {
+  struct Case {
+    const char* word;
+    std::string page;
+    QString note;
+    std::string panes;
+  };
+  const Case cases[] = {
+      {"found", DictionaryPage("[a]", "n. x"), "", "\r\n[a]|\r\nn. x"},
+      {"phrase", DictionaryPage("", "n. x"), "", "\r\n|\r\nn. x"},
+      {"nothing", "<div class=\"trans-container\"><ul></ul></div>", QStringLiteral("查无结果"),
+       "\r\n|\r\n"},
+      {"newer-nothing", "<ul class=\"basic\" data-v-1></ul>", QStringLiteral("查无结果"),
+       "\r\n|\r\n"},
+      {"neither", "<html>busy, try later</html>", QStringLiteral("词典未响应"), "\r\n|\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    web.Word(c.word, c.page);
+    web.Hold(c.word);
+    controller.Supersede();
+    window.transcriptionPane().Clear();
+    window.meaningPane().Clear();
+    controller.LookUp(c.word);
+    EXPECT_EQ(window.transcriptionPane().Note(), QStringLiteral("查询中…"));
+    web.Release(c.word);
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(window.transcriptionPane().Note(), c.note);
+    EXPECT_EQ(window.meaningPane().Note(), "");
+    EXPECT_EQ(Panes(), c.panes) << "the note is no text of the pane";
+  }
+  window.transcriptionPane().Clear();
+  EXPECT_EQ(window.transcriptionPane().Note(), "") << "a copy's clearing takes the note away";
 }
 
 TEST_F(LookupTest, ASlowAnswerNeitherDelaysANewerWordNorLandsAfterIt) {

@@ -135,7 +135,7 @@ TEST_F(UpdateCheckTest, NoVersionIsAFailureThatLeavesTheAreaAlone) {
     if (row.page != nullptr)
       fresh.Page("/update-info", row.servedIn936 ? Cp936(row.page) : row.page);
     MainWindow w;
-    Controller c(w, watcher, webView, fresh.addresses, http, dialogs, process, urlOpener);
+    Controller c(w, watcher, webView, fresh.addresses, http, clipboard, dialogs, process, urlOpener);
     ASSERT_TRUE(Check(c, fresh));
     EXPECT_EQ(w.wordLabel().Caption(), kCheckFailedCaption);
     EXPECT_EQ(w.updateCaption().Caption(), "");
@@ -155,7 +155,7 @@ TEST_F(UpdateCheckTest, AVersionWithABlankOrTwoVersionTagsCountAsTheFirstAsWritt
     SCOPED_TRACE(page);
     MainWindow w;
     web.Page("/update-info", Cp936(page));
-    Controller c(w, watcher, webView, web.addresses, http, dialogs, process, urlOpener);
+    Controller c(w, watcher, webView, web.addresses, http, clipboard, dialogs, process, urlOpener);
     ASSERT_TRUE(Check(c, web));
     EXPECT_EQ(w.cover().isHidden(), update);
     EXPECT_EQ(w.wordLabel().Caption(), update ? kCheckingCaption : kLatestVersionCaption);

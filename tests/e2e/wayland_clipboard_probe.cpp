@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     ssize_t n = read(STDIN_FILENO, &c, 1);
     if (n <= 0) return QCoreApplication::quit();
     if (c != '\n') return line.push_back(c);
-    clipboard->SetText(tellavox::Utf8ToCp936(line));
+    clipboard->SetText(line);
     line.clear();
   });
   return app.exec();

@@ -16,7 +16,7 @@ class Announcer : public Clipboard {
     listener = std::move(changed);
   }
   void StopWatching() override { listener = nullptr; }
-  void SetText(const Text& text) override { listener({text, true}); }
+  void SetText(std::string_view utf8) override { listener({Text(utf8), true}); }
   std::function<void(const ClipboardChange&)> listener;
 };
 
@@ -58,9 +58,9 @@ TEST(FocusOnlyClipboard, OwnContentAlwaysPasses) {
   clipboard.Watch([&](const ClipboardChange& change) {
     passed.emplace_back(std::string(change.text.View()), change.own);
   });
-  clipboard.SetText(Text("mine"));
+  clipboard.SetText("mine");
   announcer.listener({Text("mine"), false});  // announced again at the next focus change
-  clipboard.SetText(Text("mine"));
+  clipboard.SetText("mine");
   std::vector<std::pair<std::string, bool>> expected = {{"mine", true}, {"mine", true}};
   EXPECT_EQ(passed, expected);
   clipboard.StopWatching();

@@ -35,11 +35,11 @@ TEST_F(QtClipboardTest, AnotherCopyIsReportedOnceAsCodePage936Text) {
 
 TEST_F(QtClipboardTest, OnlySetTextIsTheProgramsOwnNotACopyFromItsWidgets) {
   Watch();
-  clipboard.SetText("\xC4\xE3");
+  clipboard.SetText("\xE4\xBD\xA0 [h\xC9\x99]");  // 你 [hə]
   ASSERT_EQ(changes.size(), 1u);
   EXPECT_TRUE(changes[0].own);
-  EXPECT_EQ(changes[0].text, "\xC4\xE3");
-  EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("你"));
+  EXPECT_EQ(changes[0].text, "\xC4\xE3 [h?]");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("你 [hə]"));
   // A widget's Ctrl+C puts its own data there, without the marker.
   auto* data = new QMimeData;
   data->setText(QStringLiteral("copied from a pane"));

@@ -188,14 +188,14 @@ TEST_F(X11ClipboardTest, AnOwnerWithoutTargetsIsAskedForStringInLatin1) {
 }
 
 TEST_F(X11ClipboardTest, SetTextIsReportedAsOwnAndAPlainQtCopyIsNot) {
-  clipboard_->SetText(Text("\xC4\xE3\xBA\xC3 own"));
+  clipboard_->SetText("你好 [həˈləʊ]");
   ASSERT_TRUE(WaitForReports(1, 5000));
-  EXPECT_EQ(seen_[0].change.text.Bytes(), "\xC4\xE3\xBA\xC3 own");
+  EXPECT_EQ(seen_[0].change.text.Bytes(), "\xC4\xE3\xBA\xC3 [h??l??]");
   EXPECT_TRUE(seen_[0].change.own);
 
-  // Other programs get it as the Unicode text it is.
+  // Other programs get it as the Unicode text it is, also what code page 936 cannot hold.
   Child reader({"xclip", "-o", "-selection", "clipboard"}, "");
-  EXPECT_EQ(reader.WaitForOutput(5000), "你好 own");
+  EXPECT_EQ(reader.WaitForOutput(5000), "你好 [həˈləʊ]");
 
   // A copy a user makes in one of the program's widgets is an ordinary copy.
   QGuiApplication::clipboard()->setText(QStringLiteral("pane copy"));
