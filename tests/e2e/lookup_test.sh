@@ -58,5 +58,27 @@ copy_text "hello"
 wait_for_request "/search?q=hello&keyfrom=" 5 >/dev/null || fail "no request for hello"
 expect_panes "$pane1" "$pane2" "newer page shape"
 
+# A double-click on a pane puts its bare result on the clipboard, as the program's own copy:
+# it is not looked up and the panes stay as they were.
+double_click_pane() {
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  xdotool mousemove --sync $((X + $1)) $((Y + HEIGHT - 64 + 44)) click --repeat 2 --delay 80 1
+}
+lookups=$(grep -c "/search?" "$SERVER_LOG")
+for pane in "100 [həˈləʊ]" "300 int. 喂；哈罗"; do
+  double_click_pane "${pane%% *}"
+  expected=${pane#* }
+  for ((i = 0; i < 20; i++)); do
+    [[ "$(xclip -o -selection clipboard 2>/dev/null)" == "$expected" ]] && break
+    sleep 0.1
+  done
+  clip=$(xclip -o -selection clipboard 2>/dev/null)
+  [[ "$clip" == "$expected" ]] || fail "a double-click left $(printf %q "$clip") on the clipboard"
+done
+sleep 1
+n=$(grep -c "/search?" "$SERVER_LOG")
+((n == lookups)) || fail "the program's own copies were looked up: $(tail -n 2 "$SERVER_LOG")"
+expect_panes "$pane1" "$pane2" "after the double-clicks"
+
 close_with_escape "$wid"
 echo "PASS (request $delay ms after the copy)"
