@@ -49,6 +49,7 @@ Application::Application(const Platform& platform, const Addresses& addresses,
                    [this] { controller_.Restart(); });
   // Closing the window, or the desktop session ending, stops the watching at once.
   QObject::connect(&window_, &MainWindow::closing, &window_, [this] {
+    startWork_.Stop();
     watcher_.Stop();
     controller_.Shutdown();
   });
@@ -60,22 +61,27 @@ Application::Application(const Platform& platform, const Addresses& addresses,
   }
 }
 
-bool Application::Start() {
-  // On screen while the check runs.
+void Application::Start() {
+  // On screen, and answering, while the check runs.
   window_.show();
-  if (CheckInternetConnection(platform_.http, addresses_.connectivityTest) != 1) {
-    controller_.ShowIntroduction();
-    platform_.process.Exit(0);
-    return false;
-  }
-  watcher_.Start();
-  return true;
+  Http& http = platform_.http;
+  startWork_.Run(
+      [&http, url = addresses_.connectivityTest] { return CheckInternetConnection(http, url); },
+      [this](int online) {
+        if (online != 1) {
+          controller_.ShowIntroduction();
+          platform_.process.Exit(0);
+          return;
+        }
+        watcher_.Start();
+      });
 }
 
 void Application::Finish() {
+  startWork_.Stop();
   watcher_.Stop();
   controller_.Shutdown();
-  if (controller_.Busy()) {
+  if (controller_.Busy() || startWork_.Busy()) {
     webView_.Quit();
     platform_.process.Exit(0);
   }
@@ -130,10 +136,9 @@ int RunTellavox(const char* programPath) {
   if (!clipboard.HearsUnfocusedCopies()) {
     app.window().wordLabel().SetCaption(Utf8ToCp936(kFocusOnlyNotice));
   }
-  if (app.Start()) {
-    qtApp.exec();
-    app.Finish();
-  }
+  app.Start();
+  qtApp.exec();
+  app.Finish();
   return 0;
 }
 

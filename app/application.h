@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include "app/background_work.h"
 #include "app/clipboard_watcher.h"
 #include "app/controller.h"
 #include "app/main_window.h"
@@ -32,10 +33,12 @@ class Application {
   /// webViewHelper: the web view's helper executable, started on the first address.
   Application(const Platform& platform, const Addresses& addresses, const QString& webViewHelper);
 
-  /// Shows the window, then checks the connection: offline, shows the introduction and ends
-  /// the process with 0 (false, should the exit return); otherwise starts watching the
-  /// clipboard (true).
-  bool Start();
+  /// Shows the window, then checks the connection on a worker, the window working meanwhile.
+  /// Offline, the introduction shows and the process ends with 0; online, the clipboard is
+  /// watched from then on. Closed before the check ends, the window does neither.
+  void Start();
+  /// Whether the connection check is still out.
+  bool Checking() const { return startWork_.Busy(); }
   /// Once the event loop has ended: stops watching and drops every late result. A fetch
   /// still out would keep a worker running, so the process then ends at once with 0, after
   /// the web view's helper has been told to quit.
@@ -51,6 +54,7 @@ class Application {
   WebViewHost webView_;
   ClipboardWatcher watcher_;
   Controller controller_;
+  BackgroundWork startWork_;  // the connection check
 };
 
 /// Creates the application object, the platform services and the window, and runs the event

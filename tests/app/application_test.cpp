@@ -39,6 +39,12 @@ class ApplicationTest : public ::testing::Test {
     ADD_FAILURE() << "no menu item " << item.toStdString();
   }
 
+  /// Starts the program and waits for the connection check to pass.
+  bool StartOnline() {
+    app.Start();
+    return RunEventsUntil([&] { return clipboard.IsWatched(); });
+  }
+
   std::string Panes() {
     return app.window().transcriptionPane().Bytes() + "|" + app.window().meaningPane().Bytes();
   }
@@ -62,7 +68,8 @@ TEST_F(ApplicationTest, OfflineTheIntroductionShowsOverTheWindowAndTheProgramEnd
                           QStringLiteral("/nonexistent/tellavox_webview"));
   bool visibleWhileShown = false;
   dialogs.whileOpen = [&] { visibleWhileShown = unconnected.window().isVisible(); };
-  EXPECT_FALSE(unconnected.Start());
+  unconnected.Start();
+  ASSERT_TRUE(RunEventsUntil([&] { return !unconnected.Checking(); }));
   EXPECT_TRUE(visibleWhileShown);
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].title, "introduction");
@@ -70,8 +77,29 @@ TEST_F(ApplicationTest, OfflineTheIntroductionShowsOverTheWindowAndTheProgramEnd
   EXPECT_EQ(clipboard.watches, 0) << "never watches the clipboard";
 }
 
+TEST_F(ApplicationTest, TheWindowWorksWhileTheCheckIsOutAndClosingThenEndsTheProcess) {
+  web.Hold("/");
+  app.Start();
+  ASSERT_TRUE(RunEventsUntil([&] { return web.Asked("/"); }));
+  EXPECT_TRUE(app.window().isVisible());
+  QElapsedTimer clock;
+  clock.start();
+  RunEventsFor(300);
+  EXPECT_LT(clock.elapsed(), 1000) << "the GUI thread waited on the check";
+  EXPECT_TRUE(app.Checking());
+  clipboard.Copy("go");
+  EXPECT_EQ(app.window().wordLabel().Caption(), "") << "copies are heard only after the check";
+  app.window().close();
+  app.Finish();
+  EXPECT_EQ(process.exits, std::vector<int>{0}) << "the check still out: the process ends";
+  web.Release("/");
+  RunEventsFor(300);
+  EXPECT_EQ(clipboard.watches, 0);
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
 TEST_F(ApplicationTest, OnlineACopyIsShownAtOnceAndLookedUpHalfASecondLater) {
-  ASSERT_TRUE(app.Start());
+  ASSERT_TRUE(StartOnline());
   EXPECT_TRUE(app.window().isVisible());
   EXPECT_TRUE(web.Asked("/")) << "the connectivity check";
   EXPECT_TRUE(process.exits.empty());
@@ -85,7 +113,7 @@ TEST_F(ApplicationTest, OnlineACopyIsShownAtOnceAndLookedUpHalfASecondLater) {
 }
 
 TEST_F(ApplicationTest, ABurstIsLookedUpOnceByItsNewestText) {
-  ASSERT_TRUE(app.Start());
+  ASSERT_TRUE(StartOnline());
   for (int i = 0; i < 50; ++i) clipboard.Copy(Text(std::to_string(i)));
   clipboard.Copy("go");
   ASSERT_TRUE(RunEventsUntil([&] { return Panes() != "|"; }));
@@ -95,7 +123,7 @@ TEST_F(ApplicationTest, ABurstIsLookedUpOnceByItsNewestText) {
 }
 
 TEST_F(ApplicationTest, CopiesAreLookedUpBehindAnOpenIntroduction) {
-  ASSERT_TRUE(app.Start());
+  ASSERT_TRUE(StartOnline());
   dialogs.whileOpen = [&] {
     clipboard.Copy("go");
     RunEventsUntil([&] { return Panes() != "|"; });
@@ -107,7 +135,7 @@ TEST_F(ApplicationTest, CopiesAreLookedUpBehindAnOpenIntroduction) {
 }
 
 TEST_F(ApplicationTest, ClosingDuringThePauseStopsWatchingAndSkipsTheLookup) {
-  ASSERT_TRUE(app.Start());
+  ASSERT_TRUE(StartOnline());
   clipboard.Copy("go");
   app.window().close();
   EXPECT_FALSE(clipboard.IsWatched());
@@ -118,7 +146,7 @@ TEST_F(ApplicationTest, ClosingDuringThePauseStopsWatchingAndSkipsTheLookup) {
 }
 
 TEST_F(ApplicationTest, ClosingWhileALookupIsOutEndsTheProcessAndDropsTheResult) {
-  ASSERT_TRUE(app.Start());
+  ASSERT_TRUE(StartOnline());
   web.Hold("go");
   clipboard.Copy("go");
   ASSERT_TRUE(RunEventsUntil([&] { return web.AskedWords().size() == 1; }));
@@ -145,7 +173,7 @@ void DoubleClick(ResultPane& pane) {
 }
 
 TEST_F(ApplicationTest, ADoubleClickCopiesThePanesBareResultWithoutALookup) {
-  ASSERT_TRUE(app.Start());
+  ASSERT_TRUE(StartOnline());
   clipboard.Copy("go");
   ASSERT_TRUE(RunEventsUntil([&] { return Panes() != "|"; }));
   const std::string panes = Panes();
@@ -169,7 +197,7 @@ TEST_F(ApplicationTest, ADoubleClickCopiesThePanesBareResultWithoutALookup) {
 }
 
 TEST_F(ApplicationTest, MenuItemsRunTheirCommands) {
-  ASSERT_TRUE(app.Start());
+  ASSERT_TRUE(StartOnline());
   web.Page("/update-info", "no tags");
   ChooseMenuItem("update");
   EXPECT_EQ(app.window().wordLabel().Caption(), kCheckingCaption);

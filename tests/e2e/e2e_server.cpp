@@ -10,8 +10,9 @@
 // are faults: "hang" is never answered (the connection is dropped after 40 seconds), "slow"
 // is answered only after 25 seconds (logged as "<milliseconds> ANSWERED slow" when it is),
 // and "endless" gets a body that never ends (it stops after 60 seconds, or when the client
-// goes away). The server stops by itself after SECONDS (default 120); the tests end it
-// sooner with a signal.
+// goes away). When FIXTURE_DIR holds a file "slow-check", the connectivity check ("/") is
+// answered only after 6 seconds. The server stops by itself after SECONDS (default 120); the
+// tests end it sooner with a signal.
 #include <httplib.h>
 
 #include <chrono>
@@ -87,6 +88,9 @@ int main(int argc, char** argv) {
         return sink.write(block.data(), block.size());  // false once the client is gone
       });
       return;
+    }
+    if (req.path == "/" && std::ifstream(dir + "/slow-check")) {
+      std::this_thread::sleep_for(std::chrono::seconds(6));
     }
     if (word == "slow") {
       std::this_thread::sleep_for(std::chrono::seconds(25));
