@@ -83,8 +83,11 @@ bool StartPrivateXvfb() {
     number.append(buf, static_cast<size_t>(n));
   }
   close(fds[0]);
-  if (number.find('\n') == std::string::npos) return false;
-  setenv("DISPLAY", (":" + number.substr(0, number.find('\n'))).c_str(), 1);
+  const size_t end = number.find('\n');
+  if (end == std::string::npos) return false;
+  std::string display = ":";
+  display.append(number, 0, end);
+  setenv("DISPLAY", display.c_str(), 1);
   return true;
 }
 
