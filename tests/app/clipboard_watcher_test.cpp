@@ -96,14 +96,14 @@ TEST_F(ClipboardWatcherTest, TheProgramsOwnCopyChangesNothingAndIsNotHandedOn) {
   const std::string panes = window.transcriptionPane().Bytes();
   // Made during a pause, the own copy neither replaces the word nor is handed on.
   clipboard.Copy("next");
-  clipboard.SetText("[w\xC9\x9C\xCB\x90" "d]");
+  clipboard.SetText("[w\xC9\x9C\xCB\x90]");
   EXPECT_EQ(window.wordLabel().Caption(), "next");
   EXPECT_EQ(copies, 2);
   ASSERT_TRUE(RunEventsUntil([&] { return settled.size() == 2; }));
   RunEventsFor(700);
   EXPECT_EQ(settled, (std::vector<Text>{"word", "next"}));
   FillPanes();
-  clipboard.SetText("[w\xC9\x9C\xCB\x90" "d]");
+  clipboard.SetText("[w\xC9\x9C\xCB\x90]");
   EXPECT_EQ(window.transcriptionPane().Bytes(), panes);
   EXPECT_EQ(window.wordLabel().Caption(), "next");
 }

@@ -41,7 +41,8 @@ TEST_F(LookupTest, NothingFetchedGivesTwoLineBreaks) {
   Addresses unreachable = web.addresses;
   unreachable.dictionarySearch = Text(
       std::string_view("http://127.0.0.1:" + std::to_string(testing::ClosedPort()) + "/search?q="));
-  Controller offline(window, watcher, webView, unreachable, http, clipboard, dialogs, process, urlOpener);
+  Controller offline(window, watcher, webView, unreachable, http, clipboard, dialogs, process,
+                     urlOpener);
   offline.LookUp("hello");
   ASSERT_TRUE(RunEventsUntil([&] { return !offline.Busy(); }));
   EXPECT_EQ(Panes(), "\r\n|\r\n");

@@ -135,7 +135,8 @@ TEST_F(UpdateCheckTest, NoVersionIsAFailureThatLeavesTheAreaAlone) {
     if (row.page != nullptr)
       fresh.Page("/update-info", row.servedIn936 ? Cp936(row.page) : row.page);
     MainWindow w;
-    Controller c(w, watcher, webView, fresh.addresses, http, clipboard, dialogs, process, urlOpener);
+    Controller c(w, watcher, webView, fresh.addresses, http, clipboard, dialogs, process,
+                 urlOpener);
     ASSERT_TRUE(Check(c, fresh));
     EXPECT_EQ(w.wordLabel().Caption(), kCheckFailedCaption);
     EXPECT_EQ(w.updateCaption().Caption(), "");
