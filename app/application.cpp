@@ -15,11 +15,9 @@
 #include "platform/linux/curl_http.h"
 #include "platform/linux/desktop_clipboard.h"
 #include "platform/linux/posix_process.h"
-#include "platform/linux/qt_clipboard.h"
 #include "platform/linux/qt_dialogs.h"
 #include "platform/linux/qt_url_opener.h"
 #include "platform/linux/wayland_session.h"
-#include "platform/linux/x11_clipboard.h"
 
 namespace tellavox {
 
@@ -48,11 +46,7 @@ Application::Application(const Platform& platform, const Addresses& addresses,
   QObject::connect(&window_, &MainWindow::restartRequested, &window_,
                    [this] { controller_.Restart(); });
   // Closing the window, or the desktop session ending, stops the watching at once.
-  QObject::connect(&window_, &MainWindow::closing, &window_, [this] {
-    startWork_.Stop();
-    watcher_.Stop();
-    controller_.Shutdown();
-  });
+  QObject::connect(&window_, &MainWindow::closing, &window_, [this] { StopWork(); });
   // Esc in the web page closes the window as Esc in its own controls does.
   webView_.SetCloseRequested([this] { window_.close(); });
   if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
@@ -77,10 +71,14 @@ void Application::Start() {
       });
 }
 
-void Application::Finish() {
+void Application::StopWork() {
   startWork_.Stop();
   watcher_.Stop();
   controller_.Shutdown();
+}
+
+void Application::Finish() {
+  StopWork();
   if (controller_.Busy() || startWork_.Busy()) {
     webView_.Quit();
     platform_.process.Exit(0);
@@ -122,12 +120,7 @@ int RunTellavox(const char* programPath) {
   CurlHttp http;
   // Data-control where the compositor offers it; else on X11 a clipboard read on a connection
   // and thread of its own, so a hung owner cannot freeze the window; else Qt's.
-  DesktopClipboard clipboard = MakeDesktopClipboard([]() -> std::unique_ptr<Clipboard> {
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-      return std::make_unique<X11Clipboard>();
-    }
-    return std::make_unique<QtClipboard>();
-  });
+  DesktopClipboard clipboard = MakeDesktopClipboard();
   QtDialogs dialogs;
   PosixProcess process;
   QtUrlOpener urlOpener;

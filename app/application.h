@@ -45,9 +45,11 @@ class Application {
   void Finish();
 
   MainWindow& window() { return window_; }
-  Controller& controller() { return controller_; }
 
  private:
+  /// No more copies are watched and no result is applied.
+  void StopWork();
+
   Platform platform_;
   const Addresses addresses_;
   MainWindow window_;

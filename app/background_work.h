@@ -22,7 +22,8 @@ class BackgroundWork : public QObject {
   BackgroundWork& operator=(const BackgroundWork&) = delete;
 
   /// Runs job() on a new thread; then done(result) runs on the GUI thread, unless Stop() was
-  /// called before. job must touch nothing of the GUI; result and done must be copyable.
+  /// called before. After Stop() nothing is started. job must touch nothing of the GUI;
+  /// result and done must be copyable.
   template <typename Job, typename Done>
   void Run(Job job, Done done);
 
@@ -41,6 +42,7 @@ class BackgroundWork : public QObject {
 
 template <typename Job, typename Done>
 void BackgroundWork::Run(Job job, Done done) {
+  if (stopped_) return;
   auto worker = workers_.emplace(workers_.end());
   // The iterator stays valid until Reap: list elements never move.
   *worker = std::thread([this, worker, job = std::move(job), done = std::move(done)] {

@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "app/introduction.h"
+#include "lookup/html.h"
 #include "lookup/lookup.h"
 #include "update/update.h"
 
@@ -19,13 +20,6 @@ const QString kLookingUpNote = QStringLiteral("查询中…");
 const QString kFoundNothingNote = QStringLiteral("查无结果");
 const QString kNoAnswerNote = QStringLiteral("词典未响应");
 const QString kCopiedTip = QStringLiteral("已复制");
-
-std::string_view TrimWhitespace(std::string_view text) {
-  constexpr std::string_view kWhitespace = " \t\r\n\v\f";
-  const size_t first = text.find_first_not_of(kWhitespace);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(kWhitespace) - first + 1);
-}
 }  // namespace
 
 Controller::Controller(MainWindow& window, ClipboardWatcher& watcher, WebView& webView,
@@ -75,7 +69,7 @@ void Controller::ShowLookupResults(uint64_t lookup, const WordResults& results) 
 
 void Controller::CopyResult(ResultPane& pane) {
   const std::string text = pane.Bytes();
-  const std::string_view result = TrimWhitespace(text);
+  const std::string_view result = html::TrimSpace(text);
   if (result.empty()) return;
   clipboard_.SetText(result);
   pane.ShowTip(kCopiedTip);
@@ -89,7 +83,6 @@ void Controller::CheckForUpdate() {
 }
 
 void Controller::FetchUpdatePage(uint64_t copiesAtStart) {
-  if (stopped_) return;
   Http& http = http_;
   work_.Run([&http, url = addresses_.updateInfo] { return FetchUpdateAnnouncement(http, url); },
             [this, copiesAtStart](const UpdateAnnouncement& announced) {
@@ -135,9 +128,6 @@ void Controller::Restart() {
   process_.Exit(0);
 }
 
-void Controller::Shutdown() {
-  stopped_ = true;
-  work_.Stop();
-}
+void Controller::Shutdown() { work_.Stop(); }
 
 }  // namespace tellavox

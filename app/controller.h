@@ -61,7 +61,8 @@ class Controller {
   /// process with 0, even when the new instance could not be started.
   void Restart();
 
-  /// From now on no result is applied; fetches still out are left to finish.
+  /// From now on no result is applied and no fetch starts; fetches still out are left to
+  /// finish.
   void Shutdown();
   /// Whether a fetch is still out.
   bool Busy() const { return work_.Busy(); }
@@ -83,7 +84,6 @@ class Controller {
   BackgroundWork work_;
   uint64_t newestLookup_ = 0;  // a lookup applies its results only while it is the newest
   uint64_t copies_ = 0;
-  bool stopped_ = false;
 };
 
 }  // namespace tellavox

@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "text/utf8.h"
+
 namespace tellavox::html {
 
 namespace {
@@ -65,23 +67,10 @@ int HexValue(char c) {
   return -1;
 }
 
-void AppendUtf8(std::string& out, uint32_t cp) {
+// A referenced value that is no character (NUL, a surrogate, past U+10FFFF) as U+FFFD.
+void AppendReferencedCharacter(std::string& out, uint32_t cp) {
   if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
+  AppendUtf8(out, static_cast<char32_t>(cp));
 }
 
 // Decodes the reference that starts with the '&' at s[at] into out and gives the position
@@ -100,7 +89,7 @@ size_t AppendReference(std::string_view s, size_t at, std::string& out) {
       ++i;
     }
     if (i > digitsStart && i - digitsStart <= kMaxDigits && i < s.size() && s[i] == ';') {
-      AppendUtf8(out, value);
+      AppendReferencedCharacter(out, value);
       return i + 1;
     }
   } else {

@@ -6,6 +6,7 @@
 
 #include "lookup/html.h"
 #include "lookup/lookup.h"
+#include "text/exact_markers.h"
 
 namespace tellavox {
 
@@ -20,17 +21,6 @@ bool Contains(std::string_view page, std::string_view what) {
   return page.find(what) != std::string_view::npos;
 }
 
-// The bytes strictly between the first start marker and the next end marker after it, compared
-// byte for byte (exact for UTF-8, where ASCII bytes never occur inside a longer character).
-std::string_view Between(std::string_view page, std::string_view start, std::string_view end) {
-  const size_t first = page.find(start);
-  if (first == std::string_view::npos) return {};
-  const size_t contentStart = first + start.size();
-  const size_t last = page.find(end, contentStart);
-  if (last == std::string_view::npos) return {};
-  return page.substr(contentStart, last - contentStart);
-}
-
 Text ToText(std::string bytes) { return Text::OrAbsent(std::move(bytes)); }
 
 WordResults WithState(std::string transcription, std::string meaning) {
@@ -40,10 +30,11 @@ WordResults WithState(std::string transcription, std::string meaning) {
 }
 
 WordResults CutClassic(std::string_view page) {
-  return WithState(html::PlainText(Between(page, kClassicPhoneticStart, kClassicPhoneticEnd), false,
-                                   kPaneTextLimit),
-                   html::PlainText(Between(page, kClassicMeaningStart, kClassicMeaningEnd), true,
-                                   kPaneTextLimit));
+  return WithState(
+      html::PlainText(ExactBetweenView(page, kClassicPhoneticStart, kClassicPhoneticEnd), false,
+                      kPaneTextLimit),
+      html::PlainText(ExactBetweenView(page, kClassicMeaningStart, kClassicMeaningEnd), true,
+                      kPaneTextLimit));
 }
 
 // "/ həˈləʊ /" as the classic page writes it, "[həˈləʊ]"; any other form as it stands.

@@ -2,15 +2,20 @@
 
 namespace tellavox {
 
+std::string_view ExactBetweenView(std::string_view source, std::string_view start,
+                                  std::string_view end) {
+  if (end.empty()) return {};  // as TextBetween: never found behind the start
+  const size_t first = source.find(start);
+  if (first == std::string_view::npos) return {};
+  const size_t contentStart = first + start.size();
+  const size_t last = source.find(end, contentStart);
+  if (last == std::string_view::npos) return {};
+  return source.substr(contentStart, last - contentStart);
+}
+
 Text ExactBetween(const Text& source, const Text& startMarker, const Text& endMarker) {
-  std::string_view s = source.View();
-  if (endMarker.IsEmpty()) return Text();  // as TextBetween: never found behind the start
-  size_t first = s.find(startMarker.View());
-  if (first == std::string_view::npos) return Text();
-  size_t contentStart = first + startMarker.View().size();
-  size_t last = s.find(endMarker.View(), contentStart);
-  if (last == std::string_view::npos) return Text();
-  return Text::OrAbsent(std::string(s.substr(contentStart, last - contentStart)));
+  return Text::OrAbsent(
+      std::string(ExactBetweenView(source.View(), startMarker.View(), endMarker.View())));
 }
 
 }  // namespace tellavox

@@ -11,7 +11,6 @@ HttpResponse FakeHttp::Answer(std::string body, long status, std::string headers
 }
 
 HttpResponse FakeHttp::Exchange(const HttpRequest& request) {
-  if (onExchange) onExchange(request);
   std::lock_guard lock(mutex_);
   requests.push_back(request);
   if (responses.empty()) return unscripted;

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <deque>
-#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -27,8 +26,6 @@ class FakeHttp : public Http {
   std::deque<HttpResponse> responses;
   HttpResponse unscripted = Answer("");  // HttpResponse{} makes every further one a failure
   bool network = true;
-  /// Runs at the start of each exchange, before it is recorded and answered.
-  std::function<void(const HttpRequest&)> onExchange;
 
   // ---- Record ----
   std::vector<HttpRequest> requests;

@@ -3,10 +3,12 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <string>
 
 #include "platform/linux/focus_only_clipboard.h"
 #include "platform/linux/qt_clipboard.h"
 #include "platform/linux/wayland_clipboard.h"
+#include "platform/linux/x11_clipboard.h"
 
 namespace tellavox {
 
@@ -16,17 +18,21 @@ ClipboardPath ChooseClipboardPath(bool dataControl, std::string_view qtPlatform)
   return ClipboardPath::kX11;
 }
 
-DesktopClipboard MakeDesktopClipboard(const std::function<std::unique_ptr<Clipboard>()>& x11Path) {
+DesktopClipboard MakeDesktopClipboard() {
   DesktopClipboard desktop;
   std::unique_ptr<WaylandClipboard> dataControl = WaylandClipboard::Connect();
-  desktop.path =
-      ChooseClipboardPath(dataControl != nullptr, QGuiApplication::platformName().toStdString());
+  const std::string qtPlatform = QGuiApplication::platformName().toStdString();
+  desktop.path = ChooseClipboardPath(dataControl != nullptr, qtPlatform);
   switch (desktop.path) {
     case ClipboardPath::kDataControl:
       desktop.clipboard = std::move(dataControl);
       break;
     case ClipboardPath::kX11:
-      desktop.clipboard = x11Path();
+      if (qtPlatform == "xcb") {
+        desktop.clipboard = std::make_unique<X11Clipboard>();
+      } else {
+        desktop.clipboard = std::make_unique<QtClipboard>();
+      }
       break;
     case ClipboardPath::kFocusOnly:
       desktop.clipboard = std::make_unique<FocusOnlyClipboard>(std::make_unique<QtClipboard>(), [] {

@@ -6,7 +6,6 @@
 // latter cannot hear a copy made while the window has no focus.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -26,9 +25,10 @@ struct DesktopClipboard {
   bool HearsUnfocusedCopies() const { return path != ClipboardPath::kFocusOnly; }
 };
 
-/// The clipboard for this desktop; once the Qt application exists. `x11Path` makes the X11
-/// path's clipboard when that path is chosen. On the focus-only path it says so on standard
-/// error.
-DesktopClipboard MakeDesktopClipboard(const std::function<std::unique_ptr<Clipboard>()>& x11Path);
+/// The clipboard for this desktop; once the Qt application exists. The X11 path reads the
+/// clipboard on a connection and thread of its own when Qt runs on xcb (so a hung owner
+/// cannot freeze the window), else through Qt. On the focus-only path it says so on
+/// standard error.
+DesktopClipboard MakeDesktopClipboard();
 
 }  // namespace tellavox

@@ -8,7 +8,12 @@
 
 namespace tellavox {
 
-const char QtClipboard::kOwnFormat[] = "application/x-tellavox-own";
+void PutOwnText(std::string_view utf8) {
+  auto* data = new QMimeData;
+  data->setText(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+  data->setData(QLatin1String(kOwnContentType), QByteArray("1"));
+  QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);  // takes ownership
+}
 
 QtClipboard::~QtClipboard() { StopWatching(); }
 
@@ -21,18 +26,13 @@ void QtClipboard::Watch(std::function<void(const ClipboardChange&)> changed) {
     // After the text: reading it has already fetched the owner's list of formats, which the
     // test for the marker reuses instead of asking the owner again.
     const QMimeData* data = clipboard->mimeData(QClipboard::Clipboard);
-    change.own = data != nullptr && data->hasFormat(QLatin1String(kOwnFormat));
+    change.own = data != nullptr && data->hasFormat(QLatin1String(kOwnContentType));
     changed(change);
   });
 }
 
 void QtClipboard::StopWatching() { QObject::disconnect(connection_); }
 
-void QtClipboard::SetText(std::string_view utf8) {
-  auto* data = new QMimeData;
-  data->setText(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
-  data->setData(QLatin1String(kOwnFormat), QByteArray("1"));
-  QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);  // takes ownership
-}
+void QtClipboard::SetText(std::string_view utf8) { PutOwnText(utf8); }
 
 }  // namespace tellavox

@@ -6,9 +6,18 @@
 
 #include <QMetaObject>
 
+#include <string_view>
+
 #include "platform/clipboard.h"
 
 namespace tellavox {
+
+/// The content type that marks content the program put on the clipboard itself; every
+/// clipboard implementation offers it beside the text and looks for it in what comes back.
+inline constexpr char kOwnContentType[] = "application/x-tellavox-own";
+
+/// Puts UTF-8 text on the clipboard through Qt, marked as the program's own.
+void PutOwnText(std::string_view utf8);
 
 class QtClipboard : public Clipboard {
  public:
@@ -20,9 +29,6 @@ class QtClipboard : public Clipboard {
   void Watch(std::function<void(const ClipboardChange&)> changed) override;
   void StopWatching() override;
   void SetText(std::string_view utf8) override;
-
-  /// The format that marks content put there by SetText.
-  static const char kOwnFormat[];
 
  private:
   QMetaObject::Connection connection_;

@@ -13,6 +13,7 @@
 
 #include "ext-data-control-v1-client.h"
 #include "platform/codepage.h"
+#include "platform/linux/qt_clipboard.h"  // kOwnContentType
 #include "platform/linux/wayland_connection.h"
 #include "platform/linux/wayland_transfer.h"
 #include "wlr-data-control-unstable-v1-client.h"
@@ -21,9 +22,6 @@ namespace tellavox {
 
 namespace {
 
-// Offered beside the text by the program's own source, so that the change it causes can be
-// told from a copy made by anyone else.
-constexpr char kOwnMime[] = "application/x-tellavox-own";
 // Reads in flight at once; a burst of copies beyond it drops the oldest unread ones, which
 // newer copies have replaced anyway.
 constexpr size_t kMaxPending = 16;
@@ -75,7 +73,7 @@ class WaylandClipboard::Session {
   explicit Session(WaylandConnection& connection) : connection_(connection) {}
   virtual ~Session() = default;
   virtual const char* ProtocolName() const = 0;
-  /// Makes a source of `utf8` (with kOwnMime beside its text types) the selection.
+  /// Makes a source of `utf8` (with kOwnContentType beside its text types) the selection.
   virtual void Offer(const std::string& utf8) = 0;
 
   void Watch(std::function<void(const ClipboardChange&)> changed) {
@@ -98,7 +96,7 @@ class WaylandClipboard::Session {
   void SelectionChanged(DataOffer* offer) {
     if (!offer || !listener_) return;
     const auto& types = offer->MimeTypes();
-    bool own = ownCurrent_ && std::find(types.begin(), types.end(), kOwnMime) != types.end();
+    bool own = ownCurrent_ && std::find(types.begin(), types.end(), kOwnContentType) != types.end();
     Pending& pending = pending_.emplace_back();
     pending.id = ++lastId_;
     if (own) {
@@ -110,7 +108,7 @@ class WaylandClipboard::Session {
           TransferLimits{}, [this, id](OfferText text) { Read(id, std::move(text)); });
       pending.read->Start(*offer);
     }
-    while (pending_.size() > kMaxPending) Drop(pending_.front());
+    while (pending_.size() > kMaxPending) DropOldest();
     Report();
   }
   /// The program's latest source has been replaced by someone else's.
@@ -142,27 +140,28 @@ class WaylandClipboard::Session {
       bool usable = text.end == ReadEnd::kComplete || text.end == ReadEnd::kCut;
       pending.change.text = usable ? Utf8ToCp936(text.utf8) : Text();
       pending.ready = true;
+      break;
     }
     Report();
   }
   void Report() {
     while (!pending_.empty() && pending_.front().ready) {
       ClipboardChange change = std::move(pending_.front().change);
-      Drop(pending_.front());
+      DropOldest();
       // The listener may stop watching, or watch anew, while it runs.
       auto listener = listener_;
       if (listener) listener(change);
     }
   }
-  void Drop(Pending& pending) {
+  void DropOldest() {
     // A finished read may be inside its own callback: it goes once the event loop has it
     // back. One still running goes now, so its callback can never come.
-    if (pending.read && pending.ready) pending.read.release()->deleteLater();
-    pending_.erase(std::find_if(pending_.begin(), pending_.end(),
-                                [&](const Pending& p) { return &p == &pending; }));
+    Pending& oldest = pending_.front();
+    if (oldest.read && oldest.ready) oldest.read.release()->deleteLater();
+    pending_.pop_front();
   }
   void Forget() {
-    while (!pending_.empty()) Drop(pending_.front());
+    while (!pending_.empty()) DropOldest();
   }
   void Sent(uint64_t id) {
     auto it =
@@ -256,7 +255,7 @@ class ProtocolSession : public WaylandClipboard::Session {
         }};
     P::Listen(source, &kListener, this);
     for (const char* type : kTextMimeTypes) P::AddType(source, type);
-    P::AddType(source, kOwnMime);
+    P::AddType(source, kOwnContentType);
     sources_.push_back({source, utf8});
     P::SetSelection(device_, source);
   }

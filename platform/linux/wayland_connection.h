@@ -31,7 +31,6 @@ class WaylandConnection : public QObject {
   void HandleEventsFromEventLoop(std::function<void()> lost);
   /// Sends the requests made so far (after the socket drains, when it is full).
   void Flush();
-  bool IsLost() const { return lost_; }
 
  private:
   explicit WaylandConnection(wl_display* display);

@@ -1,10 +1,6 @@
 #include "platform/linux/x11_clipboard.h"
 
-#include <QByteArray>
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
-#include <QString>
+#include <QMetaObject>
 
 #include <chrono>
 #include <condition_variable>
@@ -12,6 +8,7 @@
 #include <thread>
 
 #include "platform/codepage.h"
+#include "platform/linux/qt_clipboard.h"
 
 namespace tellavox {
 
@@ -41,7 +38,7 @@ X11Clipboard::~X11Clipboard() { StopWatching(); }
 void X11Clipboard::Watch(std::function<void(const ClipboardChange&)> changed) {
   changed_ = std::move(changed);
   if (worker_) return;
-  auto reader = X11SelectionReader::Open(display_, kOwnMarker, limits_);
+  auto reader = X11SelectionReader::Open(display_, kOwnContentType, limits_);
   if (!reader) return;
   auto worker = std::make_shared<Worker>();
   worker->reader = std::move(reader);
@@ -85,12 +82,7 @@ void X11Clipboard::StopWatching() {
   }
 }
 
-void X11Clipboard::SetText(std::string_view utf8) {
-  auto* data = new QMimeData;
-  data->setText(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
-  data->setData(QString::fromLatin1(kOwnMarker), QByteArray("1"));
-  QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
-}
+void X11Clipboard::SetText(std::string_view utf8) { PutOwnText(utf8); }
 
 void X11Clipboard::Deliver(uint64_t session, const ClipboardChange& change) {
   if (session != session_ || !changed_) return;

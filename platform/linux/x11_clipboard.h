@@ -19,9 +19,6 @@ namespace tellavox {
 
 class X11Clipboard : public Clipboard {
  public:
-  /// The target that marks content put there by SetText.
-  static constexpr char kOwnMarker[] = "application/x-tellavox-own";
-
   /// On the GUI thread, with a QGuiApplication on the xcb platform. `display` empty:
   /// $DISPLAY, the one Qt uses.
   explicit X11Clipboard(SelectionLimits limits = {}, std::string display = {});

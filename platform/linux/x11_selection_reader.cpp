@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/utf8.h"
+
 namespace tellavox {
 
 namespace {
@@ -32,15 +34,7 @@ Reply<T> Take(T* reply) {
 std::string Latin1ToUtf8(std::string_view latin1) {
   std::string utf8;
   utf8.reserve(latin1.size());
-  for (char ch : latin1) {
-    auto byte = static_cast<unsigned char>(ch);
-    if (byte < 0x80) {
-      utf8 += ch;
-    } else {
-      utf8 += static_cast<char>(0xC0 | (byte >> 6));
-      utf8 += static_cast<char>(0x80 | (byte & 0x3F));
-    }
-  }
+  for (char ch : latin1) AppendUtf8(utf8, static_cast<unsigned char>(ch));
   return utf8;
 }
 
@@ -144,7 +138,7 @@ struct X11SelectionReader::State {
           return std::find(offered.begin(), offered.end(), a) != offered.end();
         };
         read->own = has(marker);
-        for (xcb_atom_t a : {utf8String, textPlainUtf8, xcb_atom_t{XCB_ATOM_STRING}}) {
+        for (xcb_atom_t a : TextTargets()) {
           if (has(a)) read->candidates.push_back(a);
         }
       }
@@ -154,8 +148,12 @@ struct X11SelectionReader::State {
     Finish(tooBig ? std::string() : std::move(bytes));
   }
 
+  // The text targets asked for, best first.
+  std::vector<xcb_atom_t> TextTargets() const {
+    return {utf8String, textPlainUtf8, XCB_ATOM_STRING};
+  }
   // Owners that cannot list their targets may still hand out text.
-  void AssumeCommonTargets() { read->candidates = {utf8String, textPlainUtf8, XCB_ATOM_STRING}; }
+  void AssumeCommonTargets() { read->candidates = TextTargets(); }
 
   void AskNextText() {
     if (read->candidates.empty()) return Finish("");
