@@ -19,7 +19,7 @@ announce() {
 
 announce "http://nobody:secret@127.0.0.1:$E2E_PORT/pan/abc"
 launch
-choose_about 1
+choose 20 1  # about > update
 wait_for_request /update-info 10 >/dev/null || fail "the update page was not fetched"
 wait_for_request /pan/abc 10 >/dev/null ||
   fail "the download page behind user information was not fetched: $(cat "$SERVER_LOG")"
@@ -29,7 +29,7 @@ announce "http://127.0.0.1:$((E2E_PORT + 65536))/pan/abc"
 pages=$(requests /pan/abc)
 updates=$(requests /update-info)
 launch
-choose_about 1
+choose 20 1  # about > update
 wait_until "the update page was not fetched again" "(( \$(requests /update-info) > updates ))" 10
 sleep 3
 (($(requests /pan/abc) == pages)) || fail "a port past 65535 reached port $E2E_PORT"

@@ -6,6 +6,7 @@
 set -u
 program=$1 server=$2 fixtures=$3
 source "$(dirname "$0")/xvfb.sh"
+source "$(dirname "$0")/net_faults.sh"
 start_xvfb
 
 # The fixtures, plus a page for the word "huge" with 6 MB in each piece.
@@ -25,38 +26,24 @@ APP_PID=$!
 wid=$(wait_for_window TELLAVOX 15) || fail "no window appeared"
 wait_for_request "/" 20 >/dev/null || fail "no connectivity check"
 
-longest_ping() {  # $1: what was going on; $2: the ping's output file
-  local ms
-  ms=$(cat "$2")
-  [[ -n "$ms" ]] || fail "the ping tool could not reach the window"
-  ((ms <= 500)) || fail "the window took $ms ms to answer a ping $1"
-  echo "ping $1: longest answer $ms ms"
-}
-rss_mb() { awk '/^VmHWM:/ {print int($2 / 1024)}' "/proc/$APP_PID/status"; }
-
 # 1 MB of emoji.
-out=$(mktemp)
-ping_window "$wid" 3000 >"$out" &
-ping=$!
+start_ping 3000
 python3 -c 'import sys; sys.stdout.write("\U0001F600" * 262144)' |
   xclip -selection clipboard -quiet >/dev/null 2>&1 &
 CLIP_PID=$!
-wait "$ping"
-longest_ping "while 1 MB of emoji was copied" "$out"
+check_ping "while 1 MB of emoji was copied"
 copy_text "ice cream"
 wait_for_request "/search?q=ice%20cream&" 5 >/dev/null || fail "a copy after the emoji was not looked up"
 
 # The page with megabytes between its markers.
-ping_window "$wid" 3000 >"$out" &
-ping=$!
+start_ping 3000
 copy_text huge
 wait_for_request "/search?q=huge&" 5 >/dev/null || fail "huge was not looked up"
-wait "$ping"
-longest_ping "while the huge page was read" "$out"
-kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
+check_ping "while the huge page was read"
+expect_alive "while the huge page was read"
 pane=$(read_pane "$wid" 100 44)
 ((${#pane} > 0 && ${#pane} <= 70000)) || fail "the transcription pane holds ${#pane} characters"
-peak=$(rss_mb)
+peak=$(peak_rss_mb)
 ((peak < 300)) || fail "resident memory peaked at $peak MB"
 close_with_escape "$wid"
 echo "PASS (peak resident memory $peak MB)"

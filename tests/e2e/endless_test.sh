@@ -4,15 +4,11 @@
 set -u
 program=$1 server=$2 fixtures=$3
 source "$(dirname "$0")/xvfb.sh"
+source "$(dirname "$0")/net_faults.sh"
 start_xvfb
 start_server "$server" "$fixtures"
 
-"$program" &
-APP_PID=$!
-wid=$(wait_for_window TELLAVOX 15) || fail "no window appeared"
-wait_for_request "/" 20 >/dev/null || fail "no connectivity check"
-
-rss_peak_mb() { awk '/^VmHWM:/ { print int($2 / 1024) }' "/proc/$APP_PID/status"; }
+start_program "$program"
 
 # Two endless answers at once, the second copied while the first streams.
 copy_text "endless"
@@ -27,7 +23,7 @@ for ((i = 0; i < 40; i++)); do
 done
 sleep 3
 kill -0 "$APP_PID" 2>/dev/null || fail "the program died on an endless answer"
-peak=$(rss_peak_mb)
+peak=$(peak_rss_mb)
 (( peak < 300 )) || fail "the program grew to $peak MB resident"
 
 copied_at=$(date +%s%3N)
@@ -37,7 +33,7 @@ delay=$(( ${line%% *} - copied_at ))
 sleep 0.5
 p1=$(read_pane "$wid" 100 44)
 [[ "$p1" == $'\r\n[həˈləʊ]' ]] || fail "after the endless answers the pane holds $(printf %q "$p1")"
-peak=$(rss_peak_mb)
+peak=$(peak_rss_mb)
 (( peak < 300 )) || fail "the program grew to $peak MB resident"
 
 close_with_escape "$wid"

@@ -8,10 +8,7 @@ source "$(dirname "$0")/xvfb.sh"
 start_xvfb
 start_server "$server" "$fixtures"
 
-"$program" &
-APP_PID=$!
-wid=$(wait_for_window TELLAVOX 15) || fail "no window appeared"
-wait_for_request "/" 20 >/dev/null || fail "no connectivity check"
+start_program "$program"
 sleep 0.5
 
 slow_at=$(date +%s%3N)

@@ -10,10 +10,7 @@ source "$(dirname "$0")/xvfb.sh"
 start_xvfb
 start_server "$server" "$fixtures"
 
-"$program" &
-APP_PID=$!
-wid=$(wait_for_window TELLAVOX 15) || fail "no window appeared"
-wait_for_request "/" 20 >/dev/null || fail "no connectivity check"
+start_program "$program"
 
 copy_text "ice cream"
 wait_for_request "/search?q=ice%20cream&" 5 >/dev/null || fail "the first copy was not looked up"

@@ -8,10 +8,7 @@ start_xvfb
 start_server "$server" "$fixtures"
 
 copy_text "before start"  # what was on the clipboard before the program started
-"$program" &
-APP_PID=$!
-wid=$(wait_for_window TELLAVOX 15) || fail "no window appeared"
-wait_for_request "/" 20 >/dev/null || fail "no connectivity check"
+start_program "$program"
 sleep 1
 ! grep -q "q=before" "$SERVER_LOG" || fail "text from before the start was looked up"
 

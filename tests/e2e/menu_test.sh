@@ -29,14 +29,9 @@ chmod +x "$bin/xdg-open"
 export PATH="$bin:$PATH"
 export QTWEBENGINE_DISABLE_SANDBOX=1
 
-"$program" &
-APP_PID=$!
-wid=$(wait_for_window TELLAVOX 15) || fail "no main window appeared"
-wait_for_request / 20 >/dev/null || fail "no connectivity check"
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-X0=$X Y0=$Y H0=$HEIGHT
-
+start_program "$program"
 height() { eval "$(xdotool getwindowgeometry --shell "$wid")"; echo "$HEIGHT"; }
+H0=$(height)
 requests() { awk -v p="$1" '$3 == p' "$SERVER_LOG" | wc -l; }
 helper_pid() { pgrep -f -x "$(dirname "$program")/tellavox_webview" | head -n 1; }
 # Waits up to 10 s for the count of requests for $1 to reach $2.

@@ -8,7 +8,6 @@ source "$(dirname "$0")/xvfb.sh"
 source "$(dirname "$0")/net_faults.sh"
 start_xvfb
 start_fault_server "$faults" 0
-SERVER_PID=$FAULT_PID SERVER_LOG=$FAULT_LOG
 origin="http://127.0.0.1:$E2E_PORT"
 
 env -u no_proxy -u NO_PROXY http_proxy="http://127.0.0.1:$FAULT_PORT" "$program" &

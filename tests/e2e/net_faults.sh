@@ -1,19 +1,19 @@
-# Sourced after xvfb.sh by the end-to-end tests of hostile network answers: the fault server
-# (fault_server.cpp), the program's memory, its window's answer time, and the steps a user
-# takes. Every wait here is bounded.
+# Sourced after xvfb.sh by the end-to-end tests of hostile input (network answers, large
+# copies and pages): the fault server (fault_server.cpp), the program's memory, its window's
+# answer time, and the steps a user takes. Every wait here is bounded.
 
-# Starts the fault server on port $2 (0: a free one); sets FAULT_PORT, FAULT_PID and
-# FAULT_LOG (the request log; its heads are in $FAULT_LOG.heads).
+# Starts the fault server on port $2 (0: a free one) as the test's server: sets FAULT_PORT,
+# SERVER_PID and SERVER_LOG (the request log; its heads are in $SERVER_LOG.heads).
 start_fault_server() {
   local server=$1 port=$2 out
-  FAULT_LOG=$(mktemp)
+  SERVER_LOG=$(mktemp)
   out=$(mktemp)
-  "$server" "$port" "$FAULT_LOG" 90 >"$out" 2>&1 &
-  FAULT_PID=$!
+  "$server" "$port" "$SERVER_LOG" 90 >"$out" 2>&1 &
+  SERVER_PID=$!
   for ((i = 0; i < 50; i++)); do
     FAULT_PORT=$(awk '/^listening/ {print $2}' "$out")
     [[ -n "$FAULT_PORT" ]] && return 0
-    kill -0 "$FAULT_PID" 2>/dev/null || break
+    kill -0 "$SERVER_PID" 2>/dev/null || break
     sleep 0.1
   done
   cat "$out" >&2

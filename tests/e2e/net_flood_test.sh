@@ -9,12 +9,8 @@ source "$(dirname "$0")/xvfb.sh"
 source "$(dirname "$0")/net_faults.sh"
 start_xvfb
 start_fault_server "$faults" "$E2E_PORT"
-SERVER_PID=$FAULT_PID SERVER_LOG=$FAULT_LOG
 
-"$program" &
-APP_PID=$!
-wid=$(wait_for_window TELLAVOX 15) || fail "no window appeared"
-wait_for_request / 20 >/dev/null || fail "no connectivity check"
+start_program "$program"
 
 start_ping 3000
 copy_text "$word"

@@ -8,12 +8,8 @@ source "$(dirname "$0")/xvfb.sh"
 source "$(dirname "$0")/net_faults.sh"
 start_xvfb
 start_fault_server "$faults" "$E2E_PORT"
-SERVER_PID=$FAULT_PID SERVER_LOG=$FAULT_LOG
 
-"$program" &
-APP_PID=$!
-wid=$(wait_for_window TELLAVOX 15) || fail "no window appeared"
-wait_for_request / 20 >/dev/null || fail "no connectivity check"
+start_program "$program"
 
 # Room for the program's own growth, not for the announced gigabyte.
 vm_kb=$(awk '/^VmSize:/ {print $2}' "/proc/$APP_PID/status")

@@ -7,31 +7,15 @@ source "$(dirname "$0")/xvfb.sh"
 source "$(dirname "$0")/net_faults.sh"
 start_xvfb
 start_fault_server "$faults" "$E2E_PORT"
-SERVER_PID=$FAULT_PID SERVER_LOG=$FAULT_LOG
 export QTWEBENGINE_DISABLE_SANDBOX=1
 
-"$program" &
-APP_PID=$!
-wid=$(wait_for_window TELLAVOX 15) || fail "no window appeared"
-wait_for_request / 20 >/dev/null || fail "no connectivity check"
+start_program "$program"
 
-# "update" is the first item of the menu 20 pixels from the window's left.
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-windows() { xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l; }
-before=$(windows)
-xdotool mousemove $((X + 20)) $((Y + 10))
-sleep 0.1
-xdotool click 1
-for ((i = 0; i < 50; i++)); do
-  (($(windows) > before)) && break
-  sleep 0.1
-done
-sleep 0.1
-xdotool key Down Return
+choose 20 1  # about > update
 
 wait_for_request /update-info 10 >/dev/null || fail "the update page was not fetched"
 wait_for_request /download 10 >/dev/null || fail "the download page was not fetched"
-head=$(awk '/^GET \/download /, /^\r$/' "$FAULT_LOG.heads")
+head=$(awk '/^GET \/download /, /^\r$/' "$SERVER_LOG.heads")
 grep -q $'^Referer: xX-Injected: 1http://127.0.0.1:'"$E2E_PORT"$'/download\r$' <<<"$head" ||
   fail "the download request has no Referer made of the address: $head"
 ! grep -qi '^X-Injected' <<<"$head" || fail "an injected header line reached the server: $head"

@@ -16,8 +16,6 @@ cp "$(dirname "$program")/tellavox_webview" "$dir/" 2>/dev/null
 APP_PID=$!
 wid=$(wait_for_window TELLAVOX 15) || fail "no main window appeared"
 wait_for_request / 20 >/dev/null || fail "no connectivity check"
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-X0=$X Y0=$Y
 TROUBLE=105
 
 # Replaced the way package managers do: a new file renamed over the old one.
@@ -32,8 +30,6 @@ new=$APP_PID
 # No file at all: the restart cannot start anything, and this instance stays.
 wid=$(wait_for_window TELLAVOX 15) || fail "the new instance has no window"
 wait_for_request / 20 >/dev/null
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-X0=$X Y0=$Y
 rm -f "$dir/tellavox_loopback"
 choose $TROUBLE 2
 sleep 3

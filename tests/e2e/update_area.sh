@@ -27,18 +27,14 @@ HTML
 # Starts the program; sets APP_PID and wid once its window is up (framed, under a manager)
 # and the connectivity check is done.
 launch() {
-  "$program" &
-  APP_PID=$!
-  wid=$(wait_for_window TELLAVOX 15) || fail "no window appeared"
+  start_program "$program"
   if [[ -n "${WM_PID:-}" ]]; then
     wait_for_frame "$wid" || fail "$TEST_WM did not frame the window"
   fi
-  wait_for_request / 20 >/dev/null || fail "no connectivity check"
   sleep 0.5
 }
 
 requests() { awk -v p="$1" 'index($3, p) == 1' "$SERVER_LOG" | wc -l; }
-app_windows() { xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l; }
 
 # Clicks at client point ($1,$2) of the main window.
 click_at() {
@@ -46,28 +42,10 @@ click_at() {
   xdotool mousemove --sync $((CX + $1)) $((CY + $2)) click 1
 }
 
-# Chooses item $1 (1: update, 2: introduction) of the menu "about".
-choose_about() {
-  local before
-  before=$(app_windows)
-  read_geometry "$wid"
-  xdotool mousemove $((CX + 20)) $((CY + 10))
-  sleep 0.1
-  xdotool click 1
-  # The keys go to the menu only once its popup is up.
-  for ((i = 0; i < 50; i++)); do
-    (($(app_windows) > before)) && break
-    sleep 0.1
-  done
-  sleep 0.1
-  for ((k = 0; k < $1; k++)); do xdotool key Down; done
-  xdotool key Return
-}
-
 # Chooses "update" and waits up to 20 s until the view has asked for its page for the $1-th
 # time.
 open_update_area() {
-  choose_about 1
+  choose 20 1  # about > update
   wait_until "the update area's page was not loaded" "(( \$(requests /share/f/9.html) >= $1 ))" 20
   sleep 0.5
 }

@@ -23,19 +23,6 @@ start_wm() {
   fail "$TEST_WM did not start"
 }
 
-# Sets CX CY CW CH (the client window on the screen) and L R T B (the frame's extents) of
-# window $1.
-read_geometry() {
-  local info
-  info=$(xwininfo -id "$1")
-  CX=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
-  CY=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
-  CW=$(awk '/Width:/ {print $2}' <<<"$info")
-  CH=$(awk '/Height:/ {print $2}' <<<"$info")
-  read -r L R T B < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ,)
-  L=${L:-0} R=${R:-0} T=${T:-0} B=${B:-0}
-}
-
 # Waits up to 10 s until the window manager has framed window $1.
 wait_for_frame() {
   for ((i = 0; i < 100; i++)); do

@@ -86,7 +86,7 @@ read_geometry "$wid"
 
 # The introduction takes the window from above others and back, for which Qt writes its own
 # hints again; they are put right.
-choose_about 2
+choose 20 2  # about > introduction
 box=$(wait_for_window introduction 10) || fail "no introduction box appeared"
 xdotool windowfocus --sync "$box" key Return
 wait_until "the window is not above others again after the introduction" 'wm_states "$wid" | grep -qx ABOVE'

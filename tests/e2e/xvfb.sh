@@ -79,15 +79,27 @@ start_server() {
   fail "the fixture server did not start"
 }
 
-# Waits up to $2 seconds for a request whose target starts with $1; prints its log line.
+# Waits up to $2 seconds for a request whose target starts with $1, among the requests after
+# the first $3 of the log (default: all); prints its log line.
 wait_for_request() {
-  local prefix=$1 seconds=${2:-10} line
+  local prefix=$1 seconds=${2:-10} skip=${3:-0} line
   for ((i = 0; i < seconds * 20; i++)); do
-    line=$(awk -v p="$prefix" 'index($3, p) == 1' "$SERVER_LOG" | tail -n 1)
+    line=$(awk -v p="$prefix" -v n="$skip" 'NR > n && index($3, p) == 1' "$SERVER_LOG" | tail -n 1)
     [[ -n "$line" ]] && { echo "$line"; return 0; }
     sleep 0.05
   done
   return 1
+}
+
+# Starts "$@" (the program, or env and the program); sets APP_PID, and wid once its window is
+# up and this instance's connectivity check has reached the server.
+start_program() {
+  local seen
+  seen=$(wc -l <"$SERVER_LOG")
+  "$@" &
+  APP_PID=$!
+  wid=$(wait_for_window TELLAVOX 15) || fail "no window appeared"
+  wait_for_request / 20 "$seen" >/dev/null || fail "no connectivity check"
 }
 
 # Puts $1 on the clipboard the way a user's copy does; the owner stays until the next copy.
@@ -103,7 +115,7 @@ copy_text() {
 read_pane() {
   local wid=$1 x=$2 y=$3
   eval "$(xdotool getwindowgeometry --shell "$wid")"
-  local menu=$((HEIGHT - ${CLIENT_HEIGHT:-64}))
+  local menu=$((HEIGHT - 64))  # the client area below the menu bar is 64 high
   xdotool windowfocus --sync "$wid"
   xdotool mousemove --sync $((X + x)) $((Y + menu + y)) click 1
   xdotool key --clearmodifiers ctrl+a
@@ -128,14 +140,28 @@ ping_window() {
   echo "${out%% *}"
 }
 
-# Chooses item $2 (1-based) of the menu whose title starts $1 pixels from the window's left;
-# the window's position is X0, Y0 and its process APP_PID.
+# Sets CX CY CW CH (the client window on the screen) and L R T B (the frame's extents) of
+# window $1.
+read_geometry() {
+  local info
+  info=$(xwininfo -id "$1")
+  CX=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+  CY=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+  CW=$(awk '/Width:/ {print $2}' <<<"$info")
+  CH=$(awk '/Height:/ {print $2}' <<<"$info")
+  read -r L R T B < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ,)
+  L=${L:-0} R=${R:-0} T=${T:-0} B=${B:-0}
+}
+
+# Chooses item $2 (1-based) of the menu whose title starts $1 pixels from the left of window
+# $wid (process APP_PID), its position read now.
 windows() { xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l; }
 choose() {
-  local before
+  local before CX CY CW CH L R T B
   before=$(windows)
+  read_geometry "$wid"
   # No --sync: it waits for a movement that never comes when the pointer is already there.
-  xdotool mousemove $((X0 + $1)) $((Y0 + 10))
+  xdotool mousemove $((CX + $1)) $((CY + 10))
   sleep 0.1
   xdotool click 1
   # The keys go to the menu only once its popup is up.

@@ -36,10 +36,7 @@ printf '<html><body><h1>share</h1></body></html>' >"$web/share/f/9.html"
 start_server "$server" "$web"
 export QTWEBENGINE_DISABLE_SANDBOX=1
 
-"$program" &
-APP_PID=$!
-wid=$(wait_for_window TELLAVOX 15) || fail "no main window appeared"
-wait_for_request / 20 >/dev/null || fail "no connectivity check"
+start_program "$program"
 
 # The desktop identity: the window class the desktop entry names, and an icon.
 class=$(xprop -id "$wid" WM_CLASS)
@@ -48,18 +45,8 @@ xprop -id "$wid" _NET_WM_ICON | grep -q 'Icon (48 x 48)' || fail "the window has
 
 # about > update (the first item of the menu 20 px from the window's left).
 eval "$(xdotool getwindowgeometry --shell "$wid")"
-X0=$X Y0=$Y H0=$HEIGHT
-windows() { xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l; }
-before=$(windows)
-xdotool mousemove $((X0 + 20)) $((Y0 + 10))
-sleep 0.1
-xdotool click 1
-for ((i = 0; i < 50; i++)); do
-  (($(windows) > before)) && break
-  sleep 0.1
-done
-sleep 0.1
-xdotool key Down Return
+H0=$HEIGHT
+choose 20 1
 
 wait_for_request /share/f/9.html 30 >/dev/null || { cat "$SERVER_LOG" >&2; fail "the view did not load the share page"; }
 eval "$(xdotool getwindowgeometry --shell "$wid")"
