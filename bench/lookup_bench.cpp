@@ -5,23 +5,12 @@
 
 #include <string>
 
+#include "bench/bench_pages.h"
 #include "lookup/lookup.h"
 #include "text/exact_markers.h"
 
 namespace tellavox {
 namespace {
-
-constexpr size_t kHostileBytes = size_t{20} << 20;
-
-// Dictionary-like filler: words, Chinese, a tag and a reference.
-std::string Filler(size_t bytes) {
-  static constexpr std::string_view kUnit =
-      "example \xE4\xBE\x8B\xE5\xAD\x90 <b>word</b> &amp; \xE8\xAF\x8D\xE5\x85\xB8; ";
-  std::string s;
-  s.reserve(bytes + kUnit.size());
-  while (s.size() < bytes) s += kUnit;
-  return s;
-}
 
 const Text& HostileClassic() {
   static const Text page(std::string("<html><body><span class=\"phonetic\">") +
@@ -64,8 +53,8 @@ void Report(benchmark::State& state, const Text& page, size_t paneBytes) {
   state.counters["pane_bytes"] = static_cast<double>(paneBytes);
 }
 
-void BM_CutHostilePage(benchmark::State& state) {
-  const Text& page = state.range(0) == 0 ? HostileClassic() : HostileNewer();
+// CutWordResults on page; range 0 is the classic shape, 1 the newer one.
+void RunCut(benchmark::State& state, const Text& page) {
   size_t paneBytes = 0;
   for (auto _ : state) {
     WordResults r = CutWordResults(page);
@@ -74,6 +63,10 @@ void BM_CutHostilePage(benchmark::State& state) {
   }
   Report(state, page, paneBytes);
   state.SetLabel(state.range(0) == 0 ? "classic" : "newer");
+}
+
+void BM_CutHostilePage(benchmark::State& state) {
+  RunCut(state, state.range(0) == 0 ? HostileClassic() : HostileNewer());
 }
 BENCHMARK(BM_CutHostilePage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -93,17 +86,7 @@ void BM_CutHostilePageUnbounded(benchmark::State& state) {
 }
 BENCHMARK(BM_CutHostilePageUnbounded)->Unit(benchmark::kMillisecond);
 
-void BM_CutRealSizedPage(benchmark::State& state) {
-  const Text& page = RealSized(state.range(0) == 1);
-  size_t paneBytes = 0;
-  for (auto _ : state) {
-    WordResults r = CutWordResults(page);
-    paneBytes = r.transcription.View().size() + r.meaning.View().size();
-    benchmark::DoNotOptimize(r);
-  }
-  Report(state, page, paneBytes);
-  state.SetLabel(state.range(0) == 0 ? "classic" : "newer");
-}
+void BM_CutRealSizedPage(benchmark::State& state) { RunCut(state, RealSized(state.range(0) == 1)); }
 BENCHMARK(BM_CutRealSizedPage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

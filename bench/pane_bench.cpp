@@ -9,22 +9,12 @@
 #include <string>
 
 #include "app/result_pane.h"
+#include "bench/bench_pages.h"
 #include "lookup/lookup.h"
 #include "text/exact_markers.h"
 
 namespace tellavox {
 namespace {
-
-constexpr size_t kHostileBytes = size_t{20} << 20;
-
-std::string Filler(size_t bytes) {
-  static constexpr std::string_view kUnit =
-      "example \xE4\xBE\x8B\xE5\xAD\x90 <b>word</b> &amp; \xE8\xAF\x8D\xE5\x85\xB8; ";
-  std::string s;
-  s.reserve(bytes + kUnit.size());
-  while (s.size() < bytes) s += kUnit;
-  return s;
-}
 
 const Text& HostilePage() {
   static const Text page(std::string("<span class=\"phonetic\">") + Filler(kHostileBytes) +

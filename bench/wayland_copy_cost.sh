@@ -12,12 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../tests/e2e/wayland.sh"
 start_sway
 start_server "$build/tests/e2e/e2e_server" "$here/../tests/e2e/fixtures"
-
-cpu_ms() {  # user + system time of process $1 in milliseconds
-  local tck
-  tck=$(getconf CLK_TCK)
-  awk -v t="$tck" '{print int(($14 + $15) * 1000 / t)}' "/proc/$1/stat"
-}
+source "$here/copies.sh"
 
 env -u QT_QPA_PLATFORM XDG_SESSION_TYPE=wayland "$build/tests/e2e/tellavox_loopback" \
   >"$WL_RUNTIME/app.log" 2>&1 &
@@ -28,24 +23,4 @@ spawn_as_user weston-flower >/dev/null 2>&1
 NATIVE_PID=$!
 sleep 2
 
-idle0=$(cpu_ms "$APP_PID")
-sleep 30
-idle1=$(cpu_ms "$APP_PID")
-
-latencies=()
-start=$(cpu_ms "$APP_PID")
-for ((i = 1; i <= copies; i++)); do
-  set_at=$(date +%s%3N)
-  wl_copy "word$i"
-  line=$(wait_for_request "/search?q=word$i&" 10) || fail "copy $i was not looked up"
-  latencies+=($(( ${line%% *} - set_at )))
-  sleep 0.3
-done
-end=$(cpu_ms "$APP_PID")
-sorted=$(printf '%s\n' "${latencies[@]}" | sort -n)
-median=$(sed -n "$(( (copies + 1) / 2 ))p" <<<"$sorted")
-printf 'idle: %d ms CPU over 30 s\n' $((idle1 - idle0))
-awk -v t=$((end - start)) -v n="$copies" \
-  'BEGIN { printf "per copy: %.1f ms CPU (%d copies, %d ms in all)\n", t / n, n, t }'
-printf 'copy to request: median %d ms, min %d, max %d\n' "$median" \
-  "$(head -n 1 <<<"$sorted")" "$(tail -n 1 <<<"$sorted")"
+measure_copies wl_copy "$copies"
