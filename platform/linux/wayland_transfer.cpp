@@ -47,17 +47,40 @@ std::string ChooseTextMime(const std::vector<std::string>& offered) {
   return {};
 }
 
-OfferRead::OfferRead(TransferLimits limits, std::function<void(OfferText)> done)
-    : limits_(limits), done_(std::move(done)) {
-  deadline_.setSingleShot(true);
-  deadline_.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&deadline_, &QTimer::timeout, this, [this] { Finish(ReadEnd::kTimedOut); });
-}
-
-OfferRead::~OfferRead() {
+PipeEnd::~PipeEnd() {
   notifier_.reset();
   if (fd_ >= 0) close(fd_);
 }
+
+void PipeEnd::Watch(int fd, QSocketNotifier::Type type, std::function<void()> ready) {
+  fd_ = fd;
+  notifier_ = std::make_unique<QSocketNotifier>(fd_, type);
+  QObject::connect(notifier_.get(), &QSocketNotifier::activated, this, std::move(ready));
+}
+
+void PipeEnd::StartDeadline(int ms, std::function<void()> timedOut) {
+  deadline_.setSingleShot(true);
+  deadline_.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&deadline_, &QTimer::timeout, this, std::move(timedOut));
+  deadline_.start(ms);
+}
+
+bool PipeEnd::Close() {
+  if (closed_) return false;
+  closed_ = true;
+  deadline_.stop();
+  if (notifier_) {
+    // This may run inside the notifier's own signal: let it go once the signal is over.
+    notifier_->setEnabled(false);
+    notifier_.release()->deleteLater();
+  }
+  if (fd_ >= 0) close(fd_);  // for a write: end of file for the reader
+  fd_ = -1;
+  return true;
+}
+
+OfferRead::OfferRead(TransferLimits limits, std::function<void(OfferText)> done)
+    : limits_(limits), done_(std::move(done)) {}
 
 void OfferRead::Start(DataOffer& offer) {
   std::string mime = ChooseTextMime(offer.MimeTypes());
@@ -69,10 +92,8 @@ void OfferRead::Start(DataOffer& offer) {
   }
   offer.Receive(mime, ends[1]);
   close(ends[1]);  // the source has its own copy; our end must go for end of file to come
-  fd_ = ends[0];
-  notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
-  QObject::connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { ReadAvailable(); });
-  deadline_.start(limits_.timeoutMs);
+  Watch(ends[0], QSocketNotifier::Read, [this] { ReadAvailable(); });
+  StartDeadline(limits_.timeoutMs, [this] { Finish(ReadEnd::kTimedOut); });
 }
 
 void OfferRead::ReadAvailable() {
@@ -99,34 +120,16 @@ void OfferRead::ReadAvailable() {
 }
 
 void OfferRead::Finish(ReadEnd end) {
-  if (finished_) return;
-  finished_ = true;
-  deadline_.stop();
-  if (notifier_) {
-    // This may run inside the notifier's own signal: let it go once the signal is over.
-    notifier_->setEnabled(false);
-    notifier_.release()->deleteLater();
-  }
-  if (fd_ >= 0) close(fd_);
-  fd_ = -1;
+  if (!Close()) return;
   result_.end = end;
   done_(std::move(result_));
 }
 
 PipeWrite::PipeWrite(int fd, std::string data, int timeoutMs, std::function<void()> done)
-    : fd_(fd), data_(std::move(data)), done_(std::move(done)) {
-  fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
-  notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Write);
-  QObject::connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { WriteSome(); });
-  deadline_.setSingleShot(true);
-  deadline_.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&deadline_, &QTimer::timeout, this, [this] { Finish(); });
-  deadline_.start(timeoutMs);
-}
-
-PipeWrite::~PipeWrite() {
-  notifier_.reset();
-  if (fd_ >= 0) close(fd_);
+    : data_(std::move(data)), done_(std::move(done)) {
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+  Watch(fd, QSocketNotifier::Write, [this] { WriteSome(); });
+  StartDeadline(timeoutMs, [this] { Finish(); });
 }
 
 void PipeWrite::WriteSome() {
@@ -146,16 +149,7 @@ void PipeWrite::WriteSome() {
 }
 
 void PipeWrite::Finish() {
-  if (finished_) return;
-  finished_ = true;
-  deadline_.stop();
-  if (notifier_) {
-    notifier_->setEnabled(false);
-    notifier_.release()->deleteLater();
-  }
-  close(fd_);  // end of file for the reader
-  fd_ = -1;
-  done_();
+  if (Close()) done_();
 }
 
 }  // namespace tellavox

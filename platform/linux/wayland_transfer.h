@@ -53,12 +53,32 @@ struct OfferText {
   ReadEnd end = ReadEnd::kFailed;
 };
 
+/// One end of a transfer's pipe, watched by the event loop until a time bound.
+class PipeEnd : public QObject {
+ public:
+  ~PipeEnd() override;
+
+ protected:
+  /// From now on `ready` runs whenever fd (owned from now on) can be read or written.
+  void Watch(int fd, QSocketNotifier::Type type, std::function<void()> ready);
+  /// `timedOut` runs once ms have passed, unless the end has been closed before.
+  void StartDeadline(int ms, std::function<void()> timedOut);
+  /// Stops watching and the deadline and closes the pipe; false when it was closed before.
+  bool Close();
+
+  int fd_ = -1;
+
+ private:
+  std::unique_ptr<QSocketNotifier> notifier_;
+  QTimer deadline_;
+  bool closed_ = false;
+};
+
 /// Reads the text of one offer, in its best text type. `done` runs exactly once, from the
 /// event loop (never inside Start), unless the reader is destroyed first.
-class OfferRead : public QObject {
+class OfferRead : public PipeEnd {
  public:
   OfferRead(TransferLimits limits, std::function<void(OfferText)> done);
-  ~OfferRead() override;
 
   /// Chooses the type, asks the source for it and starts reading.
   void Start(DataOffer& offer);
@@ -69,32 +89,23 @@ class OfferRead : public QObject {
 
   TransferLimits limits_;
   std::function<void(OfferText)> done_;
-  int fd_ = -1;
-  std::unique_ptr<QSocketNotifier> notifier_;
-  QTimer deadline_;
   OfferText result_;
-  bool finished_ = false;
 };
 
 /// Writes `data` into `fd` (which it owns and closes), as far as the reader takes it within
 /// `timeoutMs`; a reader that goes away early ends the write without a signal. `done` runs
 /// once from the event loop when the write has ended either way.
-class PipeWrite : public QObject {
+class PipeWrite : public PipeEnd {
  public:
   PipeWrite(int fd, std::string data, int timeoutMs, std::function<void()> done);
-  ~PipeWrite() override;
 
  private:
   void WriteSome();
   void Finish();
 
-  int fd_;
   std::string data_;
   size_t written_ = 0;
   std::function<void()> done_;
-  std::unique_ptr<QSocketNotifier> notifier_;
-  QTimer deadline_;
-  bool finished_ = false;
 };
 
 }  // namespace tellavox
