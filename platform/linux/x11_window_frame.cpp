@@ -116,11 +116,16 @@ bool X11WindowFrame::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
-void X11WindowFrame::Apply() {
+uint32_t X11WindowFrame::NativeWindow() const {
   QWindow* native = window_.windowHandle();
-  if (x_ == nullptr || native == nullptr || native->handle() == nullptr) return;
+  if (native == nullptr || native->handle() == nullptr) return XCB_WINDOW_NONE;
+  return static_cast<xcb_window_t>(native->winId());
+}
+
+void X11WindowFrame::Apply() {
+  const xcb_window_t id = NativeWindow();
+  if (x_ == nullptr || id == XCB_WINDOW_NONE) return;
   if (x_->root == XCB_WINDOW_NONE) {
-    auto id = static_cast<xcb_window_t>(native->winId());
     if (xcb_query_tree_reply_t* tree =
             xcb_query_tree_reply(x_->c, xcb_query_tree(x_->c, id), nullptr)) {
       x_->root = tree->root;
@@ -128,8 +133,8 @@ void X11WindowFrame::Apply() {
     }
   }
   const MotifHints hints = HintsWith(Functions());
-  xcb_change_property(x_->c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(native->winId()),
-                      x_->motifHints, x_->motifHints, 32, hints.size(), hints.data());
+  xcb_change_property(x_->c, XCB_PROP_MODE_REPLACE, id, x_->motifHints, x_->motifHints, 32,
+                      hints.size(), hints.data());
   xcb_flush(x_->c);
 }
 
@@ -139,14 +144,11 @@ void X11WindowFrame::SetNormalSize(QSize size) {
 }
 
 bool X11WindowFrame::Resize(QSize size) {
-  QWindow* native = window_.windowHandle();
-  if (x_ == nullptr || native == nullptr || native->handle() == nullptr || !native->isVisible()) {
-    return false;
-  }
+  const xcb_window_t id = NativeWindow();
+  if (x_ == nullptr || id == XCB_WINDOW_NONE || !window_.windowHandle()->isVisible()) return false;
   const uint32_t values[] = {static_cast<uint32_t>(std::max(1, size.width())),
                              static_cast<uint32_t>(std::max(1, size.height()))};
-  xcb_configure_window(x_->c, static_cast<xcb_window_t>(native->winId()),
-                       XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+  xcb_configure_window(x_->c, id, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
   xcb_flush(x_->c);
   return true;
 }
@@ -160,10 +162,9 @@ void X11WindowFrame::UseSizeSteps() {
 
 void X11WindowFrame::CheckAllowedActions() {
   if (resizeForMaximize_) return;
-  QWindow* native = window_.windowHandle();
-  if (native == nullptr || native->handle() == nullptr) return;
-  std::vector<uint32_t> actions =
-      Read32(x_->c, static_cast<xcb_window_t>(native->winId()), x_->allowedActions, XCB_ATOM_ATOM);
+  const xcb_window_t id = NativeWindow();
+  if (id == XCB_WINDOW_NONE) return;
+  std::vector<uint32_t> actions = Read32(x_->c, id, x_->allowedActions, XCB_ATOM_ATOM);
   if (actions.empty()) return;  // no answer (yet), or a manager that does not give one
   auto has = [&](xcb_atom_t a) {
     return std::find(actions.begin(), actions.end(), a) != actions.end();
@@ -188,11 +189,8 @@ bool X11WindowFrame::nativeEventFilter(const QByteArray& eventType, void* messag
   auto* event = static_cast<xcb_generic_event_t*>(message);
   if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
   auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(event);
-  QWindow* native = window_.windowHandle();
-  if (native == nullptr || native->handle() == nullptr ||
-      notify->window != static_cast<xcb_window_t>(native->winId())) {
-    return false;
-  }
+  const xcb_window_t id = NativeWindow();
+  if (id == XCB_WINDOW_NONE || notify->window != id) return false;
   if (notify->atom == x_->motifHints) {
     const MotifHints hints = HintsWith(Functions());
     if (Read32(x_->c, notify->window, x_->motifHints, x_->motifHints) !=

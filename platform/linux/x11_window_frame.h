@@ -39,6 +39,8 @@ class X11WindowFrame : public QObject, public QAbstractNativeEventFilter {
 
  private:
   uint32_t Functions() const;  // the Motif function bits in force
+  /// The window's X11 id; 0 (no window) before Qt has made its native window.
+  uint32_t NativeWindow() const;
   void Apply();
   void CheckAllowedActions();
   void UseSizeSteps();
