@@ -242,7 +242,16 @@ HttpResponse CurlHttp::Exchange(const HttpRequest& request) {
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!state_->caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, state_->caFile.c_str());
 
-  if (request.followRedirects) {
+  // curl's no-body option makes a HEAD but never sends a request body. A HEAD that carries
+  // one goes out as a custom verb with the body, and the transfer is ended at the end of
+  // the first final header block, since curl would otherwise wait for the announced
+  // length; such a HEAD therefore does not follow redirects.
+  const std::string verb = request.method.empty() ? "GET" : request.method;
+  const bool head = verb == "HEAD";
+  const bool hasBody = !request.body.empty();
+  transfer.endAtHeaders = head && hasBody;
+
+  if (request.followRedirects && !transfer.endAtHeaders) {
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
@@ -256,39 +265,25 @@ HttpResponse CurlHttp::Exchange(const HttpRequest& request) {
     curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
   }
 
-  std::string proxy, bypass;  // alive until the transfer ends
-  switch (request.proxyMode) {
-    case ProxyMode::kDirect:
-      curl_easy_setopt(easy, CURLOPT_PROXY, "");
-      curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
-      break;
-    case ProxyMode::kExplicit:
-      if (std::optional<std::string> chosen = ProxyFor(request.proxy, secure)) {
-        proxy = std::move(*chosen);
-        bypass = NoProxyFor(request.proxyBypass);
-        curl_easy_setopt(easy, CURLOPT_PROXY, proxy.c_str());
-        // An explicit list, even an empty one, so the environment's no_proxy is not used.
-        curl_easy_setopt(easy, CURLOPT_NOPROXY, bypass.c_str());
-      } else {
-        curl_easy_setopt(easy, CURLOPT_PROXY, "");
-        curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
-      }
-      curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-      break;
-    case ProxyMode::kEnvironment:  // curl reads http_proxy, https_proxy and no_proxy itself
-      curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-      break;
+  // In the environment mode curl reads http_proxy, https_proxy and no_proxy itself; an
+  // explicit proxy that names none for this scheme means a direct connection.
+  std::optional<std::string> proxy;  // alive until the transfer ends
+  std::string bypass;
+  if (request.proxyMode == ProxyMode::kExplicit) proxy = ProxyFor(request.proxy, secure);
+  if (proxy) {
+    bypass = NoProxyFor(request.proxyBypass);
+    curl_easy_setopt(easy, CURLOPT_PROXY, proxy->c_str());
+    // An explicit list, even an empty one, so the environment's no_proxy is not used.
+    curl_easy_setopt(easy, CURLOPT_NOPROXY, bypass.c_str());
+  } else if (request.proxyMode != ProxyMode::kEnvironment) {
+    curl_easy_setopt(easy, CURLOPT_PROXY, "");
+    curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
+  }
+  if (request.proxyMode != ProxyMode::kDirect) {
+    curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
   }
 
-  // curl's no-body option makes a HEAD but never sends a request body. A HEAD that carries
-  // one goes out as a custom verb with the body, and the transfer is ended at the end of
-  // the first final header block, since curl would otherwise wait for the announced
-  // length; such a HEAD therefore does not follow redirects.
-  const std::string verb = request.method.empty() ? "GET" : request.method;
-  const bool head = verb == "HEAD";
-  const bool hasBody = !request.body.empty();
   if (head && !hasBody) curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
-  transfer.endAtHeaders = head && hasBody;
   if (verb == "POST" || hasBody) {
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
                      static_cast<curl_off_t>(request.body.size()));
@@ -297,7 +292,6 @@ HttpResponse CurlHttp::Exchange(const HttpRequest& request) {
   if (verb != "POST" && !(head && !hasBody) && (verb != "GET" || hasBody)) {
     curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, verb.c_str());
   }
-  if (transfer.endAtHeaders) curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
   // An announced length past the limit ends the exchange before any of the body arrives. A
   // HEAD answer announces the length of a body it does not carry, so it is not held to it.
   if (!head) {
