@@ -17,7 +17,7 @@
 #include "platform/linux/posix_process.h"
 #include "platform/linux/qt_dialogs.h"
 #include "platform/linux/qt_url_opener.h"
-#include "platform/linux/wayland_session.h"
+#include "platform/linux/wayland/wayland_session.h"
 
 namespace tellavox {
 

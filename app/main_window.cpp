@@ -9,7 +9,7 @@
 #include <QWindow>
 
 #include "platform/codepage.h"
-#include "platform/linux/x11_window_frame.h"
+#include "platform/linux/x11/x11_window_frame.h"
 
 namespace tellavox {
 

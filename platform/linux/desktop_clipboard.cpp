@@ -7,8 +7,8 @@
 
 #include "platform/linux/focus_only_clipboard.h"
 #include "platform/linux/qt_clipboard.h"
-#include "platform/linux/wayland_clipboard.h"
-#include "platform/linux/x11_clipboard.h"
+#include "platform/linux/wayland/wayland_clipboard.h"
+#include "platform/linux/x11/x11_clipboard.h"
 
 namespace tellavox {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/codepage.h"
-#include "platform/linux/wayland_clipboard.h"
+#include "platform/linux/wayland/wayland_clipboard.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

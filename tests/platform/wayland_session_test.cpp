@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/linux/desktop_clipboard.h"
-#include "platform/linux/wayland_clipboard.h"
-#include "platform/linux/wayland_session.h"
+#include "platform/linux/wayland/wayland_clipboard.h"
+#include "platform/linux/wayland/wayland_session.h"
 
 namespace tellavox {
 namespace {

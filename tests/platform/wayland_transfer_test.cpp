@@ -1,7 +1,7 @@
 // Reading an offer's text through a pipe against a fake source that writes what a test
 // says (all of it, part of it, nothing) and then closes its end or keeps it open; and the
 // program's own text written to a reader, including one that has gone.
-#include "platform/linux/wayland_transfer.h"
+#include "platform/linux/wayland/wayland_transfer.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

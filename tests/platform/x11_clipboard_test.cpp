@@ -1,7 +1,7 @@
 // X11Clipboard against a private Xvfb: copies by other programs (xclip) and by the program
 // itself, and owners that never answer, trickle or hand out too much. Every test process
 // has its own display, so no test sees another's clipboard.
-#include "platform/linux/x11_clipboard.h"
+#include "platform/linux/x11/x11_clipboard.h"
 
 #include <gtest/gtest.h>
 

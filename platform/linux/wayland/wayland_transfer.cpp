@@ -1,4 +1,4 @@
-#include "platform/linux/wayland_transfer.h"
+#include "platform/linux/wayland/wayland_transfer.h"
 
 #include <fcntl.h>
 #include <pthread.h>

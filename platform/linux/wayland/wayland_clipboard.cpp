@@ -1,4 +1,4 @@
-#include "platform/linux/wayland_clipboard.h"
+#include "platform/linux/wayland/wayland_clipboard.h"
 
 #include <unistd.h>
 #include <wayland-client.h>
@@ -14,8 +14,8 @@
 #include "ext-data-control-v1-client.h"
 #include "platform/codepage.h"
 #include "platform/linux/qt_clipboard.h"  // kOwnContentType
-#include "platform/linux/wayland_connection.h"
-#include "platform/linux/wayland_transfer.h"
+#include "platform/linux/wayland/wayland_connection.h"
+#include "platform/linux/wayland/wayland_transfer.h"
 #include "wlr-data-control-unstable-v1-client.h"
 
 namespace tellavox {

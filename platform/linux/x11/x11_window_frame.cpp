@@ -1,4 +1,4 @@
-#include "platform/linux/x11_window_frame.h"
+#include "platform/linux/x11/x11_window_frame.h"
 
 #include <QtGui/qguiapplication_platform.h>
 #include <QCoreApplication>

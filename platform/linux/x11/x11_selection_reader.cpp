@@ -1,4 +1,4 @@
-#include "platform/linux/x11_selection_reader.h"
+#include "platform/linux/x11/x11_selection_reader.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>

@@ -1,4 +1,4 @@
-#include "platform/linux/wayland_connection.h"
+#include "platform/linux/wayland/wayland_connection.h"
 
 #include <poll.h>
 #include <wayland-client.h>

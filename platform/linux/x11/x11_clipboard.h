@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/clipboard.h"
-#include "platform/linux/x11_selection_reader.h"
+#include "platform/linux/x11/x11_selection_reader.h"
 
 namespace tellavox {
 
