@@ -1,0 +1,17 @@
+// A synthesiser's IPA brought into the dictionary's conventions, so that a synthesised
+// transcription reads like the dictionary's own (it is still always shown marked as
+// synthesised).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/accent.h"
+
+namespace tellavox {
+
+/// espeak-ng's IPA for a word or phrase (UTF-8) written as the dictionary writes a
+/// transcription, in square brackets: "[ˈzɔːbjʊleɪt]". Empty input gives "".
+std::string DictionaryStyleIpa(std::string_view synthesised, Accent accent);
+
+}  // namespace tellavox

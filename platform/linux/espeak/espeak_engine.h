@@ -1,0 +1,43 @@
+// libespeak-ng behind one worker thread. The library keeps global state and is not
+// thread-safe, so every call to it runs on the engine's own thread, which is started, and
+// the library loaded (dlopen), only when the engine is first asked: start-up pays nothing for
+// it. Both the phonemiser and the sound output's synthesised speech go through this one
+// engine.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/accent.h"
+#include "platform/phonemiser.h"
+
+namespace tellavox {
+
+/// Synthesised speech: mono signed 16-bit samples.
+struct SpeechPcm {
+  int sampleRate = 0;  // 0: nothing was synthesised
+  std::vector<int16_t> samples;
+};
+
+class EspeakEngine : public Phonemiser {
+ public:
+  EspeakEngine();
+  ~EspeakEngine() override;  // ends the worker; a call still out returns empty
+  EspeakEngine(const EspeakEngine&) = delete;
+  EspeakEngine& operator=(const EspeakEngine&) = delete;
+
+  /// IPA for the text in the accent's voice (en-gb, en-us), as espeak-ng writes it.
+  std::string ToIpa(std::string_view utf8, Accent accent) override;
+  /// The text spoken in the accent's voice, at most maxSamples long (longer is cut).
+  SpeechPcm Speak(std::string_view utf8, Accent accent, size_t maxSamples);
+  /// Whether the library could be loaded (loads it if it was not yet).
+  bool Available();
+
+ private:
+  struct Worker;
+  Worker* worker_ = nullptr;  // made on first use
+};
+
+}  // namespace tellavox
