@@ -9,8 +9,10 @@
 
 namespace tellavox {
 
-/// UTF-8 bytes as code page 936. Characters 936 cannot hold, and invalid UTF-8 bytes,
-/// become '?'; a NUL ends the text.
+/// UTF-8 bytes as code page 936. A character 936 cannot hold becomes its closest form
+/// (ï→i, ç→c, no-break space→space, ﬁ→fi, „→,,), an invisible one (soft hyphen, zero-width
+/// characters) is dropped, and what has no close form becomes '?', as do invalid UTF-8
+/// bytes; a NUL ends the text.
 Text Utf8ToCp936(std::string_view utf8);
 
 /// Code page 936 bytes as UTF-8. Bytes that are not valid 936 become U+FFFD.

@@ -1,11 +1,20 @@
 // glibc iconv rather than Qt's codecs: whether Qt carries GBK depends on how it was built.
 //
+// Best fit: characters 936 cannot hold go through glibc's transliteration (//TRANSLIT) before
+// they become '?': ï→i, no-break space→space, ﬁ→fi, „→,,. Its tables come with the thread's
+// LC_CTYPE locale, and the C locale has none for letters with diacritics, so the conversion
+// runs under C.UTF-8 (part of every glibc install) whatever the program's locale is. Default
+// ignorable characters (soft hyphen, zero-width space and joiners, variation selectors) are
+// dropped before: glibc spells the soft hyphen '-' and the joiners '?', both of which would
+// change a word.
+//
 // iconv converts between code page 936 and code points ("WCHAR_T", one step); the UTF-8 side
 // is decoded and encoded here. A direct UTF-8 <-> 936 descriptor runs two steps inside glibc,
 // and each character the second step rejects makes it convert the first step's whole buffer
 // again: about 40 us per character 936 cannot hold, 10 s for 1 MB of emoji. In one step a
 // rejected character costs one more iconv call.
 #include <iconv.h>
+#include <locale.h>
 
 #include <cerrno>
 #include <vector>
@@ -36,6 +45,41 @@ class Descriptor {
  private:
   iconv_t cd_;
 };
+
+// The locale whose transliteration tables best fit uses; null when it is missing.
+locale_t TranslitLocale() {
+  static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+  return locale;
+}
+
+// Runs this thread under TranslitLocale() while it lives.
+class TranslitScope {
+ public:
+  TranslitScope() : before_(TranslitLocale() ? uselocale(TranslitLocale()) : nullptr) {}
+  ~TranslitScope() {
+    if (before_) uselocale(before_);
+  }
+  TranslitScope(const TranslitScope&) = delete;
+  TranslitScope& operator=(const TranslitScope&) = delete;
+
+ private:
+  locale_t before_;
+};
+
+// Unicode's Default_Ignorable_Code_Point: characters that show nothing and are dropped when
+// they cannot be kept.
+bool IsDefaultIgnorable(char32_t cp) {
+  static constexpr char32_t kRanges[][2] = {
+      {0x00AD, 0x00AD},   {0x034F, 0x034F},  {0x061C, 0x061C}, {0x115F, 0x1160}, {0x17B4, 0x17B5},
+      {0x180B, 0x180F},   {0x200B, 0x200F},  {0x202A, 0x202E}, {0x2060, 0x206F}, {0x3164, 0x3164},
+      {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},  {0xFFA0, 0xFFA0}, {0xFFF0, 0xFFF8}, {0x1BCA0, 0x1BCA3},
+      {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF}};
+  if (cp < 0xAD) return false;
+  for (const auto& range : kRanges) {
+    if (cp >= range[0] && cp <= range[1]) return true;
+  }
+  return false;
+}
 
 bool IsContinuation(unsigned char c) { return c >= 0x80 && c <= 0xBF; }
 
@@ -86,7 +130,8 @@ size_t BadSequenceLength(std::string_view s, size_t at) {
   return len;
 }
 
-// Code points to 936 bytes appended to out; each one 936 cannot hold becomes '?'.
+// Code points to 936 bytes appended to out; each one 936 cannot hold becomes its closest
+// form, or '?'.
 void EncodeCp936(iconv_t cd, const std::vector<wchar_t>& points, std::string& out) {
   char* src = const_cast<char*>(reinterpret_cast<const char*>(points.data()));  // not written
   size_t srcLeft = points.size() * sizeof(wchar_t);
@@ -109,7 +154,8 @@ void EncodeCp936(iconv_t cd, const std::vector<wchar_t>& points, std::string& ou
 Text Utf8ToCp936(std::string_view utf8) {
   utf8 = utf8.substr(0, utf8.find('\0'));  // a NUL ends the text
   if (utf8.empty()) return Text();
-  Descriptor cd("CP936", "WCHAR_T");
+  TranslitScope translit;
+  Descriptor cd("CP936//TRANSLIT", "WCHAR_T");
   if (!cd.ok()) return "?";
   std::string out;
   out.reserve(utf8.size());
@@ -122,8 +168,9 @@ Text Utf8ToCp936(std::string_view utf8) {
   for (size_t at = 0; at < utf8.size();) {
     char32_t cp = 0;
     if (size_t n = DecodeUtf8(utf8, at, &cp)) {
-      points.push_back(static_cast<wchar_t>(cp));
       at += n;
+      if (IsDefaultIgnorable(cp)) continue;
+      points.push_back(static_cast<wchar_t>(cp));
       if (points.size() == kChunk) flush();
     } else {
       flush();

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <iconv.h>
+#include <locale.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,7 +28,19 @@ INSTANTIATE_TEST_SUITE_P(
                     ToCp936Row{"Chinese", "你好", "\xC4\xE3\xBA\xC3"},
                     ToCp936Row{"FullWidth", "【number】", "\xA1\xBEnumber\xA1\xBF"},
                     ToCp936Row{"NotIn936", "a😀b", "a?b"},
-                    ToCp936Row{"IpaLetters", "[həˈləʊ]", "[h??l??]"},
+                    ToCp936Row{"IpaLetters", "[həˈləʊ]", "[h?'l??]"},
+                    // Best fit: what 936 lacks becomes its closest form before '?'.
+                    ToCp936Row{"Diacritics", "naïve façade", "naive facade"},
+                    ToCp936Row{"DiacriticIn936Stays", "café", "caf\xA8\xA6"},
+                    ToCp936Row{"Spaces", "ice\u00A0cream\u2009x\u202Fy\u2002z", "ice cream x y z"},
+                    ToCp936Row{"InvisiblesDropped",
+                               "co\u00ADoperate\u200B\u200C\u200D\u2060\uFEFFs", "cooperates"},
+                    ToCp936Row{"Ligatures", "\uFB01ne \uFB02ow \u0153uvre", "fine flow oeuvre"},
+                    ToCp936Row{"QuotesAndDashesOutside936", "\u201Eq\u201C \u2039a\u203A \u2012",
+                               ",,q\xA1\xB0 <a> -"},
+                    ToCp936Row{"QuotesAndDashesIn936Stay", "\u201Cq\u201D \u2013 \u2014",
+                               "\xA1\xB0q\xA1\xB1 \xA8\x43 \xA1\xAA"},
+                    ToCp936Row{"NoCloseForm", "\u2764\uFE0F \U0001F600", "? ?"},
                     ToCp936Row{"InvalidByte",
                                "a\xFF"
                                "b",
@@ -118,7 +132,11 @@ std::vector<std::string> Lines(std::string_view s) {
 
 TEST(Utf8ToCp936Test, EveryCharacterConvertsAsTheDirectConverterDoesIt) {
   // All of Unicode in one text, one character a line: the same as each alone through glibc's
-  // UTF-8 to 936 converter, '?' where that one fails.
+  // UTF-8 to 936 converter with its transliteration under C.UTF-8, '?' where that one fails;
+  // or nothing, for the invisible characters that are dropped.
+  locale_t translit = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+  ASSERT_NE(translit, static_cast<locale_t>(0));
+  locale_t before = uselocale(translit);
   std::vector<char32_t> points;
   std::string all;
   for (char32_t cp = 1; cp <= 0x10FFFF; ++cp) {
@@ -129,15 +147,33 @@ TEST(Utf8ToCp936Test, EveryCharacterConvertsAsTheDirectConverterDoesIt) {
   }
   const std::vector<std::string> lines = Lines(Utf8ToCp936(all).View());
   ASSERT_EQ(lines.size(), points.size() + 1);
-  DirectIconv direct("CP936", "UTF-8");
+  DirectIconv direct("CP936//TRANSLIT", "UTF-8");
   int mismatches = 0;
+  std::vector<char32_t> dropped;
   for (size_t i = 0; i < points.size() && mismatches < 10; ++i) {
     const std::string want = direct(Utf8Of(points[i])).value_or("?");
-    if (lines[i] != want) {
+    if (lines[i].empty() && !want.empty()) {
+      dropped.push_back(points[i]);
+    } else if (lines[i] != want) {
       ++mismatches;
-      ADD_FAILURE() << "U+" << std::hex << static_cast<uint32_t>(points[i]);
+      ADD_FAILURE() << "U+" << std::hex << static_cast<uint32_t>(points[i]) << " gives " << lines[i]
+                    << ", not " << want;
     }
   }
+  // Those glibc spells as '-' or '?' (the soft hyphen, the joiners): none of them a letter
+  // 936 holds or one with a close form.
+  EXPECT_LT(dropped.size(), 4400u);
+  for (char32_t cp : {U'\u00AD', U'\u200C', U'\u200D'}) {
+    EXPECT_NE(std::find(dropped.begin(), dropped.end(), cp), dropped.end())
+        << "U+" << std::hex << static_cast<uint32_t>(cp);
+  }
+  for (char32_t cp : dropped) {
+    const std::string want = direct(Utf8Of(cp)).value_or("?");
+    EXPECT_TRUE(want == "?" || want == "-")
+        << "U+" << std::hex << static_cast<uint32_t>(cp) << " has the close form " << want;
+  }
+  uselocale(before);
+  freelocale(translit);
 }
 
 TEST(Cp936ToUtf8Test, EveryCharacterConvertsAsTheDirectConverterDoesIt) {
