@@ -13,8 +13,9 @@ namespace tellavox {
 
 /// One change of the clipboard's content.
 struct ClipboardChange {
-  Text text;         // code page 936; empty when it holds no text or could not be read in time
-  bool own = false;  // put there by this program's SetText
+  Text text;            // code page 936; empty when it holds no text or could not be read in time
+  bool own = false;     // put there by this program's SetText
+  bool noText = false;  // the content held no text at all (an image, a file list)
 };
 
 class Clipboard {
@@ -23,7 +24,9 @@ class Clipboard {
 
   /// From now on `changed` runs on the GUI thread once per change of the clipboard's
   /// content, with its text; what was there before the call is not reported. Replaces an
-  /// earlier listener.
+  /// earlier listener. Only a new owner's content is a change: the owner going away is not,
+  /// and content its owner marks secret (a password manager's `x-kde-passwordManagerHint`
+  /// of `secret`) is never reported.
   virtual void Watch(std::function<void(const ClipboardChange&)> changed) = 0;
   /// The listener is not called any more once this returns.
   virtual void StopWatching() = 0;

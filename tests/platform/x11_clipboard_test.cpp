@@ -15,6 +15,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/platform/x11_test_support.h"
@@ -98,9 +99,141 @@ INSTANTIATE_TEST_SUITE_P(Texts, X11ClipboardCopyTest, ::testing::Values(
     CopyCase{"Chinese", "你好，世界", "\xC4\xE3\xBA\xC3\xA3\xAC\xCA\xC0\xBD\xE7"},
     CopyCase{"LineBreaksAndTabs", "a\r\nb\tc\n", "a\r\nb\tc\n"},
     CopyCase{"NotIn936", "x\xF0\x9F\x98\x80y", "x?y"},
+    CopyCase{"BestFit", "na\xC3\xAF" "ve\xC2\xA0" "caf\xC3\xA9", "naive caf\xA8\xA6"},
     CopyCase{"ThreeMegabytesIncrementally", std::string(3 << 20, 'q'), std::string(3 << 20, 'q')}),
     [](const auto& row) { return std::string(row.param.name); });
 // clang-format on
+
+// Owners that hand out text only in one of the older targets, each answered in the type the
+// owner chose; and what an owner offers besides text does not matter.
+struct TargetCase {
+  const char* name;
+  std::vector<std::string> offer;  // target, type, value; ...
+  std::string cp936;
+  bool noText = false;
+  friend void PrintTo(const TargetCase& row, std::ostream* os) { *os << row.name; }
+};
+
+class X11ClipboardTargetTest : public X11ClipboardTest,
+                               public ::testing::WithParamInterface<TargetCase> {};
+
+TEST_P(X11ClipboardTargetTest, TheOwnersTextIsReadInTheBestTargetItOffers) {
+  std::vector<std::string> args{"offer", "30", "0"};
+  args.insert(args.end(), GetParam().offer.begin(), GetParam().offer.end());
+  auto owner = Owner(args);
+  ASSERT_TRUE(WaitForReports(1, 5000));
+  EXPECT_EQ(seen_[0].change.text.Bytes(), GetParam().cp936);
+  EXPECT_EQ(seen_[0].change.noText, GetParam().noText);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Targets, X11ClipboardTargetTest, ::testing::Values(
+    TargetCase{"TextAsCompoundText",
+               {"TEXT", "COMPOUND_TEXT", "na\xEFve \x1B$)A\xC4\xE3\xBA\xC3"}, "naive \xC4\xE3\xBA\xC3"},
+    TargetCase{"TextAsString", {"TEXT", "STRING", "caf\xE9"}, "caf\xA8\xA6"},
+    TargetCase{"TextAsUtf8", {"TEXT", "UTF8_STRING", "\xE4\xBD\xA0\xE5\xA5\xBD"}, "\xC4\xE3\xBA\xC3"},
+    TargetCase{"CompoundTextOnly", {"COMPOUND_TEXT", "COMPOUND_TEXT", "x\x1B-L\xD0\xD1y"},
+               "x\xA7\xD1\xA7\xD2y"},
+    TargetCase{"PlainTextAsLatin1", {"text/plain", "text/plain", "caf\xE9"}, "caf\xA8\xA6"},
+    TargetCase{"Utf8BeforeString",
+               {"STRING", "STRING", "latin", "UTF8_STRING", "UTF8_STRING", "unicode"}, "unicode"},
+    TargetCase{"StringBeforeText",
+               {"text/plain", "text/plain", "plain", "TEXT", "STRING", "text",
+                "STRING", "STRING", "string"}, "string"},
+    TargetCase{"ImageOnly", {"image/png", "image/png", "\x89PNG"}, "", true},
+    TargetCase{"FileListOnly", {"text/uri-list", "text/uri-list", "file:///tmp/a"}, "", true}),
+    [](const auto& row) { return std::string(row.param.name); });
+// clang-format on
+
+// Password managers mark what they copy with a hint target; its value, not its presence,
+// makes the content secret.
+struct HintCase {
+  const char* name;
+  std::string hint;
+  bool secret;
+  friend void PrintTo(const HintCase& row, std::ostream* os) { *os << row.name; }
+};
+
+class X11ClipboardHintTest : public X11ClipboardTest,
+                             public ::testing::WithParamInterface<HintCase> {};
+
+TEST_P(X11ClipboardHintTest, ContentMarkedSecretIsNeverReported) {
+  auto owner = Owner({"offer", "30", "0", "UTF8_STRING", "UTF8_STRING", "Tr0ub4dor&3",
+                      "x-kde-passwordManagerHint", "x-kde-passwordManagerHint", GetParam().hint});
+  if (GetParam().secret) {
+    EXPECT_TRUE(PumpUntil(
+        [&] { return owner->Output().find("request x-kde-") != std::string::npos; }, 5000))
+        << "the hint was never asked for";
+    EXPECT_FALSE(WaitForReports(1, 1000));
+    // It was never read either.
+    EXPECT_EQ(owner->Output().find("request UTF8_STRING"), std::string::npos) << owner->Output();
+  } else {
+    ASSERT_TRUE(WaitForReports(1, 5000));
+    EXPECT_EQ(seen_[0].change.text.Bytes(), "Tr0ub4dor&3");
+  }
+  // The next copy is heard as usual.
+  size_t before = seen_.size();
+  auto xclip = Xclip("after");
+  ASSERT_TRUE(WaitForReports(before + 1, 5000));
+  EXPECT_EQ(seen_.back().change.text.Bytes(), "after");
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Hints, X11ClipboardHintTest, ::testing::Values(
+    HintCase{"Secret", "secret", true},
+    HintCase{"SecretWithLineBreak", "secret\n", true},
+    HintCase{"OtherValue", "public", false},
+    HintCase{"Empty", "", false},
+    HintCase{"SecretInLongerValue", "not secret", false}),
+    [](const auto& row) { return std::string(row.param.name); });
+// clang-format on
+
+// A read that a newer copy supersedes keeps its window until the owner's answer is in: an
+// owner answering into a window that is gone receives an X error, which ends Xlib programs.
+TEST_F(X11ClipboardTest, AnOwnerAnsweringASupersededReadReceivesNoError) {
+  auto slow = Owner({"offer", "30", "300", "UTF8_STRING", "UTF8_STRING", "slow"});
+  ASSERT_TRUE(PumpUntil([&] { return slow->Output().find("request") != std::string::npos; }, 5000));
+  auto xclip = Xclip("newer");
+  ASSERT_TRUE(WaitForReports(1, 5000));
+  EXPECT_EQ(seen_[0].change.text.Bytes(), "newer");
+  EXPECT_EQ(slow->WaitForExit(5000), 0);
+  std::string said = slow->Output();
+  EXPECT_NE(said.find("answered"), std::string::npos) << said;
+  EXPECT_EQ(said.find("error"), std::string::npos) << said;
+  PumpUntil([] { return false; }, 300);
+  EXPECT_EQ(seen_.size(), 1u) << "the superseded read was reported";
+}
+
+// Copies in quick bursts (5 copies 3 ms apart): every xclip that loses the clipboard ends by
+// itself with 0 (an X error would have ended it with 1), and the text that stayed is the last
+// one reported of its burst, never an empty one.
+TEST_F(X11ClipboardTest, BurstsOfCopiesLeaveEveryOwnerAlive) {
+  constexpr int kBursts = 10;
+  std::vector<std::unique_ptr<Child>> owners;
+  for (int b = 0; b < kBursts; ++b) {
+    size_t before = seen_.size();
+    for (int i = 0; i < 5; ++i) {
+      owners.push_back(Xclip("b" + std::to_string(b) + "w" + std::to_string(i)));
+      std::this_thread::sleep_for(milliseconds(3));
+    }
+    ASSERT_TRUE(WaitForReports(before + 1, 5000)) << "burst " << b;
+    PumpUntil([] { return false; }, 300);
+    Child reader({"xclip", "-o", "-selection", "clipboard"}, "");
+    std::string stayed = reader.WaitForOutput(5000);
+    EXPECT_EQ(seen_.back().change.text.Bytes(), stayed) << "burst " << b;
+  }
+  int alive = 0;
+  for (size_t k = 0; k < owners.size(); ++k) {
+    int code = owners[k]->WaitForExit(2000);
+    if (code == -1 && owners[k]->Running()) {
+      ++alive;
+    } else {
+      EXPECT_EQ(code, 0) << "owner " << k << " died";
+    }
+  }
+  EXPECT_EQ(alive, 1);  // the clipboard's current owner
+  for (const Seen& seen : seen_) EXPECT_NE(seen.change.text.Bytes(), "");
+}
 
 TEST_F(X11ClipboardTest, ContentFromBeforeWatchIsNotReportedButTheNextCopyIs) {
   clipboard_->StopWatching();
@@ -115,12 +248,20 @@ TEST_F(X11ClipboardTest, ContentFromBeforeWatchIsNotReportedButTheNextCopyIs) {
   EXPECT_EQ(seen_[0].change.text.Bytes(), "after");
 }
 
-TEST_F(X11ClipboardTest, AnOwnerThatGoesAwayLeavesNoText) {
+// A program closing is not a copy: its window and its connection going away change nothing
+// the user did. The same program taking the clipboard again is one.
+TEST_F(X11ClipboardTest, AnOwnerGoingAwayIsNoChangeButTakingTheClipboardAgainIs) {
   auto xclip = Xclip("gone soon");
   ASSERT_TRUE(WaitForReports(1, 5000));
-  xclip.reset();  // ends it: its content goes with it
+  xclip.reset();  // ends it: its window and its client go
+  EXPECT_FALSE(WaitForReports(2, 1000)) << "reported: " << seen_.back().change.text.Bytes();
+
+  QGuiApplication::clipboard()->setText(QStringLiteral("one"));
   ASSERT_TRUE(WaitForReports(2, 5000));
-  EXPECT_EQ(seen_[1].change.text.Bytes(), "");
+  QGuiApplication::clipboard()->setText(QStringLiteral("two"));
+  ASSERT_TRUE(WaitForReports(3, 5000));
+  EXPECT_EQ(seen_[1].change.text.Bytes(), "one");
+  EXPECT_EQ(seen_[2].change.text.Bytes(), "two");
 }
 
 TEST_F(X11ClipboardTest, AHungOwnerGivesAnEmptyReportAfterTheBoundWithoutHoldingTheCaller) {
@@ -190,7 +331,7 @@ TEST_F(X11ClipboardTest, AnOwnerWithoutTargetsIsAskedForStringInLatin1) {
 TEST_F(X11ClipboardTest, SetTextIsReportedAsOwnAndAPlainQtCopyIsNot) {
   clipboard_->SetText("你好 [həˈləʊ]");
   ASSERT_TRUE(WaitForReports(1, 5000));
-  EXPECT_EQ(seen_[0].change.text.Bytes(), "\xC4\xE3\xBA\xC3 [h??l??]");
+  EXPECT_EQ(seen_[0].change.text.Bytes(), "\xC4\xE3\xBA\xC3 [h?'l??]");  // ˈ best fits as '
   EXPECT_TRUE(seen_[0].change.own);
 
   // Other programs get it as the Unicode text it is, also what code page 936 cannot hold.

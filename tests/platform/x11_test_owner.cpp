@@ -6,6 +6,15 @@
 //                                                       a piece, INTERVAL_MS before each piece
 //   x11_test_owner string TEXT SECONDS                  lists no targets and hands out TEXT as
 //                                                       STRING (ISO 8859-1) only
+//   x11_test_owner offer SECONDS DELAY_MS [TARGET TYPE VALUE]...
+//                                                       lists the TARGETs and hands each out
+//                                                       as its TYPE with its VALUE, DELAY_MS
+//                                                       after the request; prints "request
+//                                                       TARGET" as one comes, "answered" per
+//                                                       answer, "error CODE" for each X error
+//                                                       it receives; once it has lost the
+//                                                       clipboard it still answers what it
+//                                                       was asked before, then ends
 //
 // Prints "owner" once it owns the clipboard; ends after SECONDS at the latest, or when it
 // loses the clipboard.
@@ -19,6 +28,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -59,20 +69,97 @@ void Put(xcb_window_t w, xcb_atom_t property, xcb_atom_t type, uint8_t format, s
                       static_cast<uint32_t>(units), data);
 }
 
+struct Offered {
+  xcb_atom_t target, type;
+  std::string value;
+};
+
+struct Pending {
+  xcb_selection_request_event_t request;
+  Clock::time_point due;
+};
+
+// The offer mode: a well-behaved owner that answers slowly, and says whether answering ever
+// cost it an X error.
+int RunOffer(int argc, char** argv, xcb_atom_t targets, Clock::time_point end) {
+  auto delay = std::chrono::milliseconds(std::atoi(argv[3]));
+  std::vector<Offered> offered;
+  for (int i = 4; i + 2 < argc; i += 3) {
+    offered.push_back({Atom(argv[i]), Atom(argv[i + 1]), argv[i + 2]});
+  }
+  std::vector<Pending> pending;
+  bool lost = false;
+  auto handle = [&](xcb_generic_event_t* ev) {
+    uint8_t type = ev->response_type & 0x7F;
+    if (ev->response_type == 0) {
+      std::printf("error %d\n", reinterpret_cast<xcb_generic_error_t*>(ev)->error_code);
+    } else if (type == XCB_SELECTION_CLEAR) {
+      lost = true;
+    } else if (type == XCB_SELECTION_REQUEST) {
+      auto* req = reinterpret_cast<xcb_selection_request_event_t*>(ev);
+      xcb_get_atom_name_reply_t* name =
+          xcb_get_atom_name_reply(c, xcb_get_atom_name(c, req->target), nullptr);
+      std::printf("request %.*s\n", name ? xcb_get_atom_name_name_length(name) : 0,
+                  name ? xcb_get_atom_name_name(name) : "");
+      std::free(name);
+      pending.push_back({*req, Clock::now() + delay});
+    }
+    std::fflush(stdout);
+    std::free(ev);
+  };
+  for (;;) {
+    while (xcb_generic_event_t* ev = xcb_poll_for_event(c)) handle(ev);
+    if (xcb_connection_has_error(c)) return 1;
+    auto now = Clock::now();
+    for (size_t i = 0; i < pending.size();) {
+      if (pending[i].due > now) {
+        ++i;
+        continue;
+      }
+      const xcb_selection_request_event_t& req = pending[i].request;
+      xcb_atom_t property = req.property == XCB_NONE ? req.target : req.property;
+      xcb_atom_t answer = XCB_NONE;
+      if (req.target == targets) {
+        std::vector<xcb_atom_t> list{targets};
+        for (const Offered& o : offered) list.push_back(o.target);
+        Put(req.requestor, property, XCB_ATOM_ATOM, 32, list.size(), list.data());
+        answer = property;
+      } else {
+        for (const Offered& o : offered) {
+          if (o.target != req.target) continue;
+          Put(req.requestor, property, o.type, 8, o.value.size(), o.value.data());
+          answer = property;
+        }
+      }
+      Notify(req, answer);
+      // A round trip: an error the answer caused has come back once it returns.
+      std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+      while (xcb_generic_event_t* ev = xcb_poll_for_queued_event(c)) handle(ev);
+      std::printf("answered\n");
+      std::fflush(stdout);
+      pending.erase(pending.begin() + static_cast<long>(i));
+    }
+    if ((lost && pending.empty()) || now >= end) return 0;
+    xcb_flush(c);
+    pollfd fds{xcb_get_file_descriptor(c), POLLIN, 0};
+    poll(&fds, 1, pending.empty() ? 50 : 5);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string mode = argc > 1 ? argv[1] : "";
   bool ok = (mode == "hung" && argc == 3) || (mode == "incr" && argc == 6) ||
-            (mode == "string" && argc == 4);
+            (mode == "string" && argc == 4) || (mode == "offer" && argc >= 4 && argc % 3 == 1);
   if (!ok) {
     std::fprintf(stderr,
                  "usage: %s hung SECONDS | incr BYTES CHUNK INTERVAL_MS SECONDS | string TEXT "
-                 "SECONDS\n",
+                 "SECONDS | offer SECONDS DELAY_MS [TARGET TYPE VALUE]...\n",
                  argv[0]);
     return 2;
   }
-  int seconds = std::atoi(argv[argc - 1]);
+  int seconds = std::atoi(mode == "offer" ? argv[2] : argv[argc - 1]);
   auto end = Clock::now() + std::chrono::seconds(seconds);
 
   c = xcb_connect(nullptr, nullptr);
@@ -91,6 +178,7 @@ int main(int argc, char** argv) {
   std::printf("owner\n");
   std::fflush(stdout);
 
+  if (mode == "offer") return RunOffer(argc, argv, targets, end);
   if (mode == "hung") {  // holds the connection and reads nothing
     std::this_thread::sleep_until(end);
     return 0;

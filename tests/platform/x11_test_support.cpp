@@ -138,8 +138,22 @@ void Child::ReadAvailable() {
 
 bool Child::Running() {
   if (pid_ <= 0 || ended_) return false;
-  if (waitpid(pid_, nullptr, WNOHANG) == pid_) ended_ = true;
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) == pid_) {
+    ended_ = true;
+    exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
   return !ended_;
+}
+
+int Child::WaitForExit(int ms) {
+  PumpUntil([&] { return !Running(); }, ms);
+  return ended_ ? exitCode_ : -1;
+}
+
+std::string Child::Output() {
+  ReadAvailable();
+  return output_;
 }
 
 bool Child::WaitForLine(const std::string& line, int ms) {

@@ -30,6 +30,11 @@ class Child {
   /// Waits up to `ms` for it to end, turning the event loop; its whole output so far.
   std::string WaitForOutput(int ms);
   bool Running();
+  /// Waits up to `ms` for it to end by itself; its exit code, -1 when it still runs or a
+  /// signal ended it.
+  int WaitForExit(int ms);
+  /// Its output so far.
+  std::string Output();
 
  private:
   void ReadAvailable();
@@ -37,6 +42,7 @@ class Child {
   int out_ = -1;
   std::string output_;
   bool ended_ = false;
+  int exitCode_ = -1;
 };
 
 /// Turns the Qt event loop until `done` or `ms` have passed; whether `done` came true.

@@ -51,7 +51,7 @@ void X11Clipboard::Watch(std::function<void(const ClipboardChange&)> changed) {
   worker->thread = std::thread([w = worker] {
     w->reader->Run([&w](SelectionRead read) {
       // Converted here: a large text costs the GUI thread nothing.
-      ClipboardChange change{Utf8ToCp936(read.utf8), read.own};
+      ClipboardChange change{Utf8ToCp936(read.utf8), read.own, read.noText};
       std::lock_guard lock(w->mutex);
       if (w->post) w->post(std::move(change));
     });

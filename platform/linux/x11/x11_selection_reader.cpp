@@ -1,5 +1,8 @@
 #include "platform/linux/x11/x11_selection_reader.h"
 
+#include <X11/Xlib-xcb.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -10,7 +13,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -41,58 +43,75 @@ std::string Latin1ToUtf8(std::string_view latin1) {
 }  // namespace
 
 struct X11SelectionReader::State {
+  Display* display = nullptr;  // Xlib's view of the connection, for its text conversions
   xcb_connection_t* c = nullptr;
   int stopFd = -1;
   xcb_window_t root = XCB_NONE;
   xcb_window_t listener = XCB_NONE;
   uint8_t xfixesFirstEvent = 0;
   xcb_atom_t clipboard = XCB_NONE, targets = XCB_NONE, utf8String = XCB_NONE,
-             textPlainUtf8 = XCB_NONE, incr = XCB_NONE, property = XCB_NONE, marker = XCB_NONE;
+             textPlainUtf8 = XCB_NONE, text = XCB_NONE, compoundText = XCB_NONE,
+             textPlain = XCB_NONE, incr = XCB_NONE, property = XCB_NONE, marker = XCB_NONE,
+             secretHint = XCB_NONE;
   SelectionLimits limits;
 
-  // The read of the newest change, while it runs.
+  // One change's read. Each has a requestor window of its own, kept until the owner's answer
+  // to its last request has come or its deadline has passed: an owner that writes into a
+  // window that is gone gets an X error, which ends an Xlib program.
   struct Read {
-    // A requestor window of its own: late answers meant for an ended read find nobody.
     xcb_window_t window = XCB_NONE;
     xcb_timestamp_t time = XCB_CURRENT_TIME;
     Clock::time_point deadline;
-    enum class Stage { kTargets, kText, kIncr } stage = Stage::kTargets;
+    enum class Stage { kTargets, kHint, kText, kIncr } stage = Stage::kTargets;
+    bool current = true;                 // false once a newer change came: its answer is dropped
     std::vector<xcb_atom_t> candidates;  // text targets still to try, best first
     xcb_atom_t target = XCB_NONE;        // the text target asked for
+    xcb_atom_t type = XCB_NONE;          // the type the owner gave the text
     bool own = false;
+    bool offeredText = false;  // some text target was offered, or the offer was not listed
     std::string data;
   };
-  std::optional<Read> read;
+  std::vector<Read> reads;  // the newest last
   const std::function<void(SelectionRead)>* report = nullptr;
 
   ~State() {
-    if (c != nullptr) xcb_disconnect(c);
+    if (display != nullptr) XCloseDisplay(display);  // closes c as well
     if (stopFd >= 0) close(stopFd);
+  }
+
+  Read* Find(xcb_window_t window) {
+    for (Read& r : reads) {
+      if (r.window == window) return &r;
+    }
+    return nullptr;
   }
 
   void Handle(const xcb_generic_event_t* ev) {
     uint8_t type = ev->response_type & 0x7F;
     if (type == xfixesFirstEvent + XCB_XFIXES_SELECTION_NOTIFY) {
       auto* e = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(ev);
-      if (e->selection == clipboard) OwnerChanged(e->owner, e->timestamp);
+      // Only a new owner is a copy. The owner's window or client going away (or an owner
+      // giving the selection up) leaves what the user copied last where it is on screen.
+      if (e->selection == clipboard &&
+          e->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER && e->owner != XCB_NONE) {
+        OwnerChanged(e->timestamp);
+      }
     } else if (type == XCB_SELECTION_NOTIFY) {
       auto* e = reinterpret_cast<const xcb_selection_notify_event_t*>(ev);
-      if (read && e->requestor == read->window && e->selection == clipboard) Answered(e->property);
+      Read* r = Find(e->requestor);
+      if (r != nullptr && e->selection == clipboard) Answered(*r, e->property);
     } else if (type == XCB_PROPERTY_NOTIFY) {
       auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(ev);
-      if (read && read->stage == Read::Stage::kIncr && e->window == read->window &&
-          e->atom == property && e->state == XCB_PROPERTY_NEW_VALUE) {
-        IncrChunk();
+      Read* r = Find(e->window);
+      if (r != nullptr && r->stage == Read::Stage::kIncr && e->atom == property &&
+          e->state == XCB_PROPERTY_NEW_VALUE) {
+        IncrChunk(*r);
       }
     }
   }
 
-  void OwnerChanged(xcb_window_t owner, xcb_timestamp_t time) {
-    Abandon();
-    if (owner == XCB_NONE) {  // the owner went away and took its content along
-      (*report)(SelectionRead{});
-      return;
-    }
+  void OwnerChanged(xcb_timestamp_t time) {
+    for (Read& older : reads) older.current = false;  // left to finish, unreported
     Read r;
     r.window = xcb_generate_id(c);
     uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
@@ -100,85 +119,127 @@ struct X11SelectionReader::State {
                       XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
     r.time = time;
     r.deadline = Clock::now() + limits.time;
-    read = std::move(r);
-    Ask(targets);
+    reads.push_back(std::move(r));
+    Ask(reads.back(), targets);
   }
 
-  void Ask(xcb_atom_t target) {
-    xcb_convert_selection(c, read->window, clipboard, target, property, read->time);
+  void Ask(const Read& r, xcb_atom_t target) {
+    xcb_convert_selection(c, r.window, clipboard, target, property, r.time);
   }
 
-  // The owner answered the read's request; `answer` is where it put the data, or none.
-  void Answered(xcb_atom_t answer) {
-    if (read->stage == Read::Stage::kIncr) return;  // pieces come as property changes
+  // The owner answered a request of `r`; `answer` is where it put the data, or none.
+  void Answered(Read& r, xcb_atom_t answer) {
+    if (r.stage == Read::Stage::kIncr) return;  // pieces come as property changes
+    if (!r.current) {
+      // Its answer is dropped, but an incremental transfer is taken to its end so the owner
+      // is not left waiting for it.
+      xcb_atom_t type = XCB_NONE;
+      bool tooBig = false;
+      if (answer != XCB_NONE) TakeProperty(r, limits.bytes, &type, &tooBig);
+      if (type == incr && r.stage == Read::Stage::kText) {
+        r.stage = Read::Stage::kIncr;
+        return;
+      }
+      return End(r);
+    }
     if (answer == XCB_NONE) {
-      if (read->stage == Read::Stage::kTargets) AssumeCommonTargets();
-      AskNextText();
-      return;
+      if (r.stage == Read::Stage::kTargets) AssumeCommonTargets(r);
+      return AskNextText(r);
     }
     bool tooBig = false;
     xcb_atom_t type = XCB_NONE;
-    std::string bytes = TakeProperty(limits.bytes, &type, &tooBig);
-    if (type == incr && read->stage == Read::Stage::kText) {
-      // The first four bytes announce a lower bound of the size; taking the property off
-      // told the owner to start.
-      uint32_t announced = 0;
-      if (bytes.size() >= 4) std::copy_n(bytes.data(), 4, reinterpret_cast<char*>(&announced));
-      if (announced > limits.bytes) return Finish("");
-      read->stage = Read::Stage::kIncr;
-      return;
-    }
-    if (read->stage == Read::Stage::kTargets) {
-      if (tooBig || type == incr || bytes.size() % 4 != 0) {
-        AssumeCommonTargets();
-      } else {
-        std::vector<xcb_atom_t> offered(bytes.size() / 4);
-        std::copy_n(bytes.data(), bytes.size(), reinterpret_cast<char*>(offered.data()));
-        auto has = [&](xcb_atom_t a) {
-          return std::find(offered.begin(), offered.end(), a) != offered.end();
-        };
-        read->own = has(marker);
-        for (xcb_atom_t a : TextTargets()) {
-          if (has(a)) read->candidates.push_back(a);
+    std::string bytes = TakeProperty(r, limits.bytes, &type, &tooBig);
+    switch (r.stage) {
+      case Read::Stage::kTargets:
+        return Listed(r, type, bytes, tooBig);
+      case Read::Stage::kHint:
+        if (IsSecret(bytes)) return End(r);      // a password: nobody hears of it
+        if (type == incr) return Finish(r, "");  // the property is now the owner's transfer
+        return AskNextText(r);
+      case Read::Stage::kText:
+        if (type == incr) {
+          // The first four bytes announce a lower bound of the size; taking the property off
+          // told the owner to start.
+          uint32_t announced = 0;
+          if (bytes.size() >= 4) std::copy_n(bytes.data(), 4, reinterpret_cast<char*>(&announced));
+          if (announced > limits.bytes) return Finish(r, "");
+          r.stage = Read::Stage::kIncr;
+          return;
         }
-      }
-      AskNextText();
-      return;
+        r.type = type;
+        return Finish(r, tooBig ? std::string() : std::move(bytes));
+      case Read::Stage::kIncr:
+        return;
     }
-    Finish(tooBig ? std::string() : std::move(bytes));
   }
 
-  // The text targets asked for, best first.
+  // The owner's TARGETS answer: what it offers.
+  void Listed(Read& r, xcb_atom_t type, const std::string& bytes, bool tooBig) {
+    if (tooBig || type == incr || bytes.size() % 4 != 0) {
+      AssumeCommonTargets(r);
+      return AskNextText(r);
+    }
+    std::vector<xcb_atom_t> offered(bytes.size() / 4);
+    std::copy_n(bytes.data(), bytes.size(), reinterpret_cast<char*>(offered.data()));
+    auto has = [&](xcb_atom_t a) {
+      return std::find(offered.begin(), offered.end(), a) != offered.end();
+    };
+    r.own = has(marker);
+    for (xcb_atom_t a : TextTargets()) {
+      if (has(a)) r.candidates.push_back(a);
+    }
+    r.offeredText = !r.candidates.empty();
+    if (has(secretHint)) {
+      r.stage = Read::Stage::kHint;
+      return Ask(r, secretHint);
+    }
+    AskNextText(r);
+  }
+
+  // Password managers mark what they copy with this target; its value decides, not its
+  // presence ("secret", as some write it with a line break).
+  static bool IsSecret(std::string_view value) { return value == "secret" || value == "secret\n"; }
+
+  // The text targets asked for, best first: Unicode ones, then ISO 8859-1, then those whose
+  // answer says its own encoding (TEXT, COMPOUND_TEXT), then plain text taken as ISO 8859-1.
   std::vector<xcb_atom_t> TextTargets() const {
-    return {utf8String, textPlainUtf8, XCB_ATOM_STRING};
+    return {utf8String, textPlainUtf8, XCB_ATOM_STRING, text, compoundText, textPlain};
   }
   // Owners that cannot list their targets may still hand out text.
-  void AssumeCommonTargets() { read->candidates = TextTargets(); }
+  void AssumeCommonTargets(Read& r) {
+    r.candidates = TextTargets();
+    r.offeredText = true;
+  }
 
-  void AskNextText() {
-    if (read->candidates.empty()) return Finish("");
-    read->target = read->candidates.front();
-    read->candidates.erase(read->candidates.begin());
-    read->stage = Read::Stage::kText;
-    Ask(read->target);
+  void AskNextText(Read& r) {
+    if (r.candidates.empty()) return Finish(r, "");
+    r.target = r.candidates.front();
+    r.candidates.erase(r.candidates.begin());
+    r.stage = Read::Stage::kText;
+    Ask(r, r.target);
   }
 
   // An incremental transfer put its next piece; an empty one ends it.
-  void IncrChunk() {
+  void IncrChunk(Read& r) {
     bool tooBig = false;
     xcb_atom_t type = XCB_NONE;
-    std::string piece = TakeProperty(limits.bytes - read->data.size(), &type, &tooBig);
-    if (tooBig) return Finish("");
-    if (piece.empty()) return Finish(std::move(read->data));
-    read->data += piece;
+    std::string piece = TakeProperty(r, limits.bytes - r.data.size(), &type, &tooBig);
+    if (!r.current) {
+      if (tooBig || piece.empty()) End(r);
+      return;  // taken off, so the owner goes on, and dropped
+    }
+    if (tooBig) return Finish(r, "");
+    if (piece.empty()) return Finish(r, std::move(r.data));
+    r.type = type;
+    r.data += piece;
   }
 
   // Reads and deletes the read's property; `tooBig` when it holds more than `maxBytes`.
-  std::string TakeProperty(size_t maxBytes, xcb_atom_t* type, bool* tooBig) {
+  std::string TakeProperty(const Read& r, size_t maxBytes, xcb_atom_t* type, bool* tooBig) {
     // One word past the bound tells a property that fits from one that does not.
     auto words = static_cast<uint32_t>(std::min<size_t>(maxBytes / 4 + 1, UINT32_MAX / 4));
     auto reply = Take(xcb_get_property_reply(
-        c, xcb_get_property(c, 1, read->window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, words),
+        c, xcb_get_property(c, 1, r.window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, words),
         nullptr));
     if (!reply) return {};
     *type = reply->type;
@@ -188,18 +249,64 @@ struct X11SelectionReader::State {
     return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())), length);
   }
 
-  void Finish(std::string bytes) {
+  // The text's bytes as UTF-8, by what was asked for and what the owner said they are.
+  std::string ToUtf8(xcb_atom_t target, xcb_atom_t type, const std::string& bytes) const {
+    if (target == utf8String || target == textPlainUtf8) return bytes;
+    if (target == XCB_ATOM_STRING || target == textPlain) return Latin1ToUtf8(bytes);
+    // TEXT and COMPOUND_TEXT: the answer's type names the encoding.
+    if (type == utf8String) return bytes;
+    if (type == compoundText) return CompoundTextToUtf8(bytes);
+    return Latin1ToUtf8(bytes);  // STRING, and what an owner left untyped (TEXT's default)
+  }
+
+  std::string CompoundTextToUtf8(const std::string& bytes) const {
+    XTextProperty property{reinterpret_cast<unsigned char*>(const_cast<char*>(bytes.data())),
+                           compoundText, 8, static_cast<unsigned long>(bytes.size())};
+    char** list = nullptr;
+    int count = 0;
+    // The atoms it compares with were interned at Open, so this makes no round trip.
+    int rc = Xutf8TextPropertyToTextList(display, &property, &list, &count);
+    std::string utf8;
+    if (rc >= 0 && count > 0 && list != nullptr) utf8 = list[0];  // a NUL ends the text
+    if (list != nullptr) XFreeStringList(list);
+    return utf8;
+  }
+
+  void Finish(Read& r, std::string bytes) {
     SelectionRead result;
-    result.utf8 = read->target == XCB_ATOM_STRING ? Latin1ToUtf8(bytes) : std::move(bytes);
-    result.own = read->own;
-    Abandon();
+    result.utf8 = ToUtf8(r.target, r.type, bytes);
+    result.own = r.own;
+    result.noText = !r.offeredText;
+    End(r);
     (*report)(std::move(result));
   }
 
-  void Abandon() {
-    if (!read) return;
-    xcb_destroy_window(c, read->window);
-    read.reset();
+  // The read is over: its window goes, and with it whatever the owner may still send.
+  void End(Read& r) {
+    xcb_destroy_window(c, r.window);
+    auto it = std::find_if(reads.begin(), reads.end(),
+                           [&](const Read& x) { return x.window == r.window; });
+    reads.erase(it);
+  }
+
+  // Reads whose time is up end; the current one as a change of no text.
+  void EndOverdue() {
+    Clock::time_point now = Clock::now();
+    for (size_t i = 0; i < reads.size();) {
+      Read& r = reads[i];
+      if (now < r.deadline) {
+        ++i;
+      } else if (r.current) {
+        r.offeredText = true;  // it may well hold text; it did not come in time
+        Finish(r, "");
+      } else {
+        End(r);
+      }
+    }
+  }
+
+  void EndAll() {
+    while (!reads.empty()) End(reads.back());
   }
 };
 
@@ -212,8 +319,12 @@ std::unique_ptr<X11SelectionReader> X11SelectionReader::Open(const std::string& 
                                                              SelectionLimits limits) {
   auto s = std::make_unique<State>();
   s->limits = limits;
-  int screen = 0;
-  s->c = xcb_connect(display.empty() ? nullptr : display.c_str(), &screen);
+  // Through Xlib, whose text conversions (COMPOUND_TEXT) need its Display; the events are
+  // xcb's.
+  s->display = XOpenDisplay(display.empty() ? nullptr : display.c_str());
+  if (s->display == nullptr) return nullptr;
+  s->c = XGetXCBConnection(s->display);
+  XSetEventQueueOwner(s->display, XCBOwnsEventQueue);
   if (xcb_connection_has_error(s->c)) return nullptr;
   const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(s->c, &xcb_xfixes_id);
   if (xfixes == nullptr || !xfixes->present) return nullptr;
@@ -222,25 +333,34 @@ std::unique_ptr<X11SelectionReader> X11SelectionReader::Open(const std::string& 
   if (!Take(xcb_xfixes_query_version_reply(s->c, xcb_xfixes_query_version(s->c, 2, 0), nullptr))) {
     return nullptr;
   }
+  int screen = XDefaultScreen(s->display);
   xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(s->c));
   for (int i = 0; i < screen && it.rem > 0; ++i) xcb_screen_next(&it);
   if (it.rem == 0) return nullptr;
   s->root = it.data->root;
 
-  const std::string names[] = {
-      "CLIPBOARD",           "TARGETS", "UTF8_STRING", "text/plain;charset=utf-8", "INCR",
-      "_TELLAVOX_SELECTION", ownMarker};
-  xcb_atom_t* atoms[] = {&s->clipboard, &s->targets,  &s->utf8String, &s->textPlainUtf8,
-                         &s->incr,      &s->property, &s->marker};
-  xcb_intern_atom_cookie_t cookies[std::size(names)];
-  for (size_t i = 0; i < std::size(names); ++i) {
-    cookies[i] = xcb_intern_atom(s->c, 0, static_cast<uint16_t>(names[i].size()), names[i].data());
+  // Interned through Xlib, so that its own atom cache holds those its conversions look up.
+  const char* names[] = {"CLIPBOARD",
+                         "TARGETS",
+                         "UTF8_STRING",
+                         "text/plain;charset=utf-8",
+                         "TEXT",
+                         "COMPOUND_TEXT",
+                         "text/plain",
+                         "INCR",
+                         "_TELLAVOX_SELECTION",
+                         ownMarker.c_str(),
+                         "x-kde-passwordManagerHint"};
+  xcb_atom_t* atoms[] = {&s->clipboard, &s->targets,      &s->utf8String, &s->textPlainUtf8,
+                         &s->text,      &s->compoundText, &s->textPlain,  &s->incr,
+                         &s->property,  &s->marker,       &s->secretHint};
+  static_assert(std::size(names) == std::size(atoms));
+  Atom interned[std::size(names)];
+  if (!XInternAtoms(s->display, const_cast<char**>(names), static_cast<int>(std::size(names)),
+                    False, interned)) {
+    return nullptr;
   }
-  for (size_t i = 0; i < std::size(names); ++i) {
-    auto reply = Take(xcb_intern_atom_reply(s->c, cookies[i], nullptr));
-    if (!reply) return nullptr;
-    *atoms[i] = reply->atom;
-  }
+  for (size_t i = 0; i < std::size(names); ++i) *atoms[i] = static_cast<xcb_atom_t>(interned[i]);
 
   s->listener = xcb_generate_id(s->c);
   xcb_create_window(s->c, 0, s->listener, s->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
@@ -267,10 +387,9 @@ void X11SelectionReader::Run(const std::function<void(SelectionRead)>& report) {
       std::free(ev);
     }
     if (xcb_connection_has_error(s.c)) break;
-    if (s.read && Clock::now() >= s.read->deadline) {
-      s.Finish("");  // the owner did not finish in time: a change of no text
-      continue;
-    }
+    size_t before = s.reads.size();
+    s.EndOverdue();
+    if (s.reads.size() != before) continue;
     xcb_flush(s.c);
     // A flush can read too, queuing events that poll() would not see.
     if (xcb_generic_event_t* ev = xcb_poll_for_queued_event(s.c)) {
@@ -279,8 +398,10 @@ void X11SelectionReader::Run(const std::function<void(SelectionRead)>& report) {
       continue;
     }
     int timeout = -1;
-    if (s.read) {
-      auto left = std::chrono::ceil<std::chrono::milliseconds>(s.read->deadline - Clock::now());
+    if (!s.reads.empty()) {
+      Clock::time_point first = s.reads.front().deadline;
+      for (const State::Read& r : s.reads) first = std::min(first, r.deadline);
+      auto left = std::chrono::ceil<std::chrono::milliseconds>(first - Clock::now());
       timeout = static_cast<int>(std::max<int64_t>(1, left.count()));
     }
     pollfd fds[] = {{fd, POLLIN, 0}, {s.stopFd, POLLIN, 0}};
@@ -288,7 +409,7 @@ void X11SelectionReader::Run(const std::function<void(SelectionRead)>& report) {
     if (n < 0 && errno != EINTR) break;
     if (fds[1].revents != 0) break;
   }
-  s.Abandon();
+  s.EndAll();
   xcb_flush(s.c);
   s.report = nullptr;
 }
