@@ -89,7 +89,9 @@ TEST(ChooseTextMime, TakesTheBestTextTypeOnOffer) {
        "text/plain;charset=utf-8"},
       {{"text/plain", "UTF8_STRING"}, "UTF8_STRING"},
       {{"image/png", "text/plain"}, "text/plain"},
-      {{"image/png", "text/html", "TEXT", "STRING", "text/plain;charset=UTF-16"}, ""},
+      {{"image/png", "text/html", "TEXT", "STRING", "text/plain;charset=UTF-16"}, "STRING"},
+      {{"text/plain", "TEXT"}, "TEXT"},
+      {{"image/png", "text/html", "text/plain;charset=UTF-16", "text/uri-list"}, ""},
       {{}, ""},
   };
   for (const MimeCase& c : cases) {
@@ -104,6 +106,39 @@ TEST(OfferRead, ReadsTheWholeTextInTheBestType) {
   EXPECT_EQ(o.text.utf8, "h\xC3\xA9llo");
   EXPECT_EQ(offer.asked, std::vector<std::string>{"text/plain;charset=utf-8"});
   EXPECT_FALSE(o.doneInStart);
+}
+
+TEST(OfferRead, TypesWithoutACharsetAreReadAsLatin1) {
+  for (const char* type : {"STRING", "TEXT", "text/plain"}) {
+    FakeOffer offer({type, "image/png"}, "caf\xE9", true);
+    Outcome o = Read(offer, {});
+    EXPECT_EQ(o.text.end, ReadEnd::kComplete) << type;
+    EXPECT_EQ(o.text.utf8, "caf\xC3\xA9") << type;
+  }
+}
+
+TEST(OfferRead, StartRawReadsTheTypeAskedForAsItComes) {
+  FakeOffer offer({"text/plain", kSecretHintMimeType}, "secret\xE9", true);
+  QEventLoop loop;
+  std::optional<OfferText> result;
+  OfferRead read({64, 2000}, [&](OfferText text) {
+    result = std::move(text);
+    loop.quit();
+  });
+  read.StartRaw(offer, kSecretHintMimeType);
+  QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+  loop.exec();
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(result->utf8, "secret\xE9");
+  EXPECT_EQ(offer.asked, std::vector<std::string>{kSecretHintMimeType});
+}
+
+TEST(IsSecretHint, OnlyTheValueSecretCounts) {
+  EXPECT_TRUE(IsSecretHint("secret"));
+  EXPECT_TRUE(IsSecretHint("secret\n"));
+  for (const char* value : {"", "Secret", "secret\n\n", " secret", "not secret", "public"}) {
+    EXPECT_FALSE(IsSecretHint(value)) << value;
+  }
 }
 
 TEST(OfferRead, SourceThatClosesEarlyGivesWhatItWrote) {

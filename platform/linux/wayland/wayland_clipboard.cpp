@@ -93,20 +93,27 @@ class WaylandClipboard::Session {
 
  protected:
   /// The selection is now `offer` (null: cleared, which is no copy).
-  void SelectionChanged(DataOffer* offer) {
+  void SelectionChanged(const std::shared_ptr<DataOffer>& offer) {
     if (!offer || !listener_) return;
     const auto& types = offer->MimeTypes();
-    bool own = ownCurrent_ && std::find(types.begin(), types.end(), kOwnContentType) != types.end();
+    auto has = [&](const char* type) {
+      return std::find(types.begin(), types.end(), type) != types.end();
+    };
     Pending& pending = pending_.emplace_back();
     pending.id = ++lastId_;
-    if (own) {
+    uint64_t id = pending.id;
+    if (ownCurrent_ && has(kOwnContentType)) {
       pending.change = {ownText_, true};
       pending.ready = true;
+    } else if (has(kSecretHintMimeType)) {
+      // A password manager's copy says so in this type's value: read it before any text.
+      pending.offer = offer;
+      pending.read =
+          std::make_unique<OfferRead>(TransferLimits{64, TransferLimits{}.timeoutMs},
+                                      [this, id](OfferText hint) { Hinted(id, std::move(hint)); });
+      pending.read->StartRaw(*offer, kSecretHintMimeType);
     } else {
-      uint64_t id = pending.id;
-      pending.read = std::make_unique<OfferRead>(
-          TransferLimits{}, [this, id](OfferText text) { Read(id, std::move(text)); });
-      pending.read->Start(*offer);
+      ReadText(pending, *offer);
     }
     while (pending_.size() > kMaxPending) DropOldest();
     Report();
@@ -125,9 +132,33 @@ class WaylandClipboard::Session {
   struct Pending {
     uint64_t id = 0;
     std::unique_ptr<OfferRead> read;
+    std::shared_ptr<DataOffer> offer;  // kept while its hint is read, for the text after it
     ClipboardChange change;
     bool ready = false;
+    bool secret = false;  // marked secret by its owner: never reported
   };
+
+  void ReadText(Pending& pending, DataOffer& offer) {
+    pending.read = std::make_unique<OfferRead>(
+        TransferLimits{}, [this, id = pending.id](OfferText text) { Read(id, std::move(text)); });
+    pending.read->Start(offer);
+  }
+
+  void Hinted(uint64_t id, OfferText hint) {
+    for (Pending& pending : pending_) {
+      if (pending.id != id) continue;
+      std::shared_ptr<DataOffer> offer = std::move(pending.offer);
+      if (hint.end == ReadEnd::kComplete && IsSecretHint(hint.utf8)) {
+        pending.secret = true;
+        pending.ready = true;
+        break;
+      }
+      pending.read.release()->deleteLater();  // it is inside this callback
+      ReadText(pending, *offer);
+      return;
+    }
+    Report();
+  }
   struct Write {
     uint64_t id;
     std::unique_ptr<PipeWrite> write;
@@ -139,6 +170,7 @@ class WaylandClipboard::Session {
       // Text that could not be read in time (or at all) counts as a copy of no text.
       bool usable = text.end == ReadEnd::kComplete || text.end == ReadEnd::kCut;
       pending.change.text = usable ? Utf8ToCp936(text.utf8) : Text();
+      pending.change.noText = text.end == ReadEnd::kNoText;
       pending.ready = true;
       break;
     }
@@ -147,7 +179,9 @@ class WaylandClipboard::Session {
   void Report() {
     while (!pending_.empty() && pending_.front().ready) {
       ClipboardChange change = std::move(pending_.front().change);
+      bool secret = pending_.front().secret;
       DropOldest();
+      if (secret) continue;
       // The listener may stop watching, or watch anew, while it runs.
       auto listener = listener_;
       if (listener) listener(change);
@@ -221,7 +255,7 @@ class ProtocolSession : public WaylandClipboard::Session {
         [](void* self, typename P::Device*, typename P::Offer* offer) {
           auto* session = static_cast<ProtocolSession*>(self);
           session->selection_ = session->Claim(offer);
-          session->SelectionChanged(session->selection_.get());
+          session->SelectionChanged(session->selection_);
         },
         [](void* self, typename P::Device*) { static_cast<ProtocolSession*>(self)->Finished(); },
         [](void* self, typename P::Device*, typename P::Offer* offer) {
@@ -232,6 +266,7 @@ class ProtocolSession : public WaylandClipboard::Session {
     P::Listen(device_, &kListener, this);
   }
   ~ProtocolSession() override {
+    StopWatching();  // the changes being read let their offers go
     introduced_.clear();
     selection_.reset();
     primary_.reset();
@@ -300,7 +335,8 @@ class ProtocolSession : public WaylandClipboard::Session {
   typename P::Manager* manager_;
   typename P::Device* device_;
   std::vector<std::unique_ptr<ProtocolOffer<P>>> introduced_;  // announced, not yet claimed
-  std::unique_ptr<ProtocolOffer<P>> selection_;
+  // Shared with a change whose text is read after its hint.
+  std::shared_ptr<ProtocolOffer<P>> selection_;
   std::unique_ptr<ProtocolOffer<P>> primary_;
   std::vector<Source> sources_;  // the program's own, the newest last
 };

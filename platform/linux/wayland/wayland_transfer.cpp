@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <ctime>
 
+#include "text/utf8.h"
+
 namespace tellavox {
 
 namespace {
@@ -39,6 +41,8 @@ ssize_t WriteWithoutSigpipe(int fd, const char* data, size_t size) {
 }
 
 }  // namespace
+
+bool IsSecretHint(const std::string& value) { return value == "secret" || value == "secret\n"; }
 
 std::string ChooseTextMime(const std::vector<std::string>& offered) {
   for (const char* wanted : kTextMimeTypes) {
@@ -84,6 +88,11 @@ OfferRead::OfferRead(TransferLimits limits, std::function<void(OfferText)> done)
 
 void OfferRead::Start(DataOffer& offer) {
   std::string mime = ChooseTextMime(offer.MimeTypes());
+  latin1_ = !mime.empty() && mime != kTextMimeTypes[0] && mime != kTextMimeTypes[1];
+  StartRaw(offer, mime);
+}
+
+void OfferRead::StartRaw(DataOffer& offer, const std::string& mime) {
   int ends[2];
   if (mime.empty() || pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
     ReadEnd end = mime.empty() ? ReadEnd::kNoText : ReadEnd::kFailed;
@@ -122,6 +131,12 @@ void OfferRead::ReadAvailable() {
 void OfferRead::Finish(ReadEnd end) {
   if (!Close()) return;
   result_.end = end;
+  if (latin1_) {
+    std::string utf8;
+    utf8.reserve(result_.utf8.size());
+    for (char ch : result_.utf8) AppendUtf8(utf8, static_cast<unsigned char>(ch));
+    result_.utf8 = std::move(utf8);
+  }
   done_(std::move(result_));
 }
 

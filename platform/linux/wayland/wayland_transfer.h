@@ -17,9 +17,17 @@
 
 namespace tellavox {
 
-/// The text MIME types, best first; an offer is read in the first one it has.
+/// The text MIME types, best first; an offer is read in the first one it has. The first two
+/// are UTF-8; the others (the X11 selection's names, which toolkits offer on Wayland too, and
+/// text/plain without a charset) are taken as ISO 8859-1, of which ASCII is a part.
 inline constexpr const char* kTextMimeTypes[] = {"text/plain;charset=utf-8", "UTF8_STRING",
-                                                 "text/plain"};
+                                                 "STRING", "TEXT", "text/plain"};
+
+/// The MIME type password managers add to what they copy, with the value "secret".
+inline constexpr char kSecretHintMimeType[] = "x-kde-passwordManagerHint";
+
+/// Whether a hint's value marks the content secret: "secret", with or without a line break.
+bool IsSecretHint(const std::string& value);
 
 /// The first of kTextMimeTypes among `offered`; empty when it holds none of them.
 std::string ChooseTextMime(const std::vector<std::string>& offered);
@@ -82,12 +90,15 @@ class OfferRead : public PipeEnd {
 
   /// Chooses the type, asks the source for it and starts reading.
   void Start(DataOffer& offer);
+  /// Reads the offer's data of type `mime` as it comes (not as text of an encoding).
+  void StartRaw(DataOffer& offer, const std::string& mime);
 
  private:
   void ReadAvailable();
   void Finish(ReadEnd end);
 
   TransferLimits limits_;
+  bool latin1_ = false;  // the data is ISO 8859-1 and becomes UTF-8 at the end
   std::function<void(OfferText)> done_;
   OfferText result_;
 };
