@@ -30,6 +30,7 @@ void ClipboardWatcher::OnChange(const ClipboardChange& change) {
   if (change.own) return;
   // Every other change counts, empty or repeated texts included.
   newest_ = change.text;
+  newestHeldNoText_ = change.noText;
   window_.wordLabel().SetCaption(newest_);
   window_.transcriptionPane().Clear();
   window_.meaningPane().Clear();

@@ -27,6 +27,8 @@ class ClipboardWatcher : public QObject {
   void Start();
   /// No change is shown or handed on any more, a pending one included. Safe to repeat.
   void Stop();
+  /// Whether the newest change's content held no text at all (an image, a file list).
+  bool NewestHeldNoText() const { return newestHeldNoText_; }
 
  signals:
   /// A change has been shown; whatever was looked up before it is out of date.
@@ -41,6 +43,7 @@ class ClipboardWatcher : public QObject {
   Clipboard& clipboard_;
   QTimer pause_;
   Text newest_;
+  bool newestHeldNoText_ = false;
   bool watching_ = false;
 };
 

@@ -19,6 +19,7 @@ constexpr char kRestartFailedCaption[] =
 const QString kLookingUpNote = QStringLiteral("查询中…");
 const QString kFoundNothingNote = QStringLiteral("查无结果");
 const QString kNoAnswerNote = QStringLiteral("词典未响应");
+const QString kNoTextNote = QStringLiteral("剪贴板中没有文字");
 const QString kCopiedTip = QStringLiteral("已复制");
 }  // namespace
 
@@ -65,6 +66,9 @@ void Controller::ShowLookupResults(uint64_t lookup, const WordResults& results) 
       transcriptionPane.SetNote(kNoAnswerNote);
       break;
   }
+  // The empty word was looked up because the copy held no text; that, not the dictionary, is
+  // why there is nothing to show.
+  if (watcher_.NewestHeldNoText()) transcriptionPane.SetNote(kNoTextNote);
 }
 
 void Controller::CopyResult(ResultPane& pane) {

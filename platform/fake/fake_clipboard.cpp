@@ -21,6 +21,8 @@ void FakeClipboard::SetText(std::string_view utf8) {
 
 void FakeClipboard::Copy(const Text& text) { Report({text, false}); }
 
+void FakeClipboard::CopyNoText() { Report({Text(), false, true}); }
+
 void FakeClipboard::Report(const ClipboardChange& change) {
   if (!listener_) return;
   auto listener = listener_;  // the listener may stop watching while it runs

@@ -19,6 +19,8 @@ class FakeClipboard : public Clipboard {
 
   /// Another program's copy: reported to the listener, if one is watching.
   void Copy(const Text& text);
+  /// Another program's copy of content without text (an image, a file list).
+  void CopyNoText();
   bool IsWatched() const { return static_cast<bool>(listener_); }
 
   // Record.

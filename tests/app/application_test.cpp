@@ -112,6 +112,26 @@ TEST_F(ApplicationTest, OnlineACopyIsShownAtOnceAndLookedUpHalfASecondLater) {
   EXPECT_EQ(web.AskedWords(), std::vector<std::string>{"go"});
 }
 
+TEST_F(ApplicationTest, ACopyWithoutTextLooksUpTheEmptyWordAndTheNoteSaysWhy) {
+  ASSERT_TRUE(StartOnline());
+  clipboard.Copy("go");
+  ASSERT_TRUE(RunEventsUntil([&] { return Panes() != "|"; }));
+  clipboard.CopyNoText();
+  EXPECT_EQ(app.window().wordLabel().Caption(), "");
+  ResultPane& transcription = app.window().transcriptionPane();
+  ASSERT_TRUE(RunEventsUntil([&] { return web.AskedWords().size() == 2; }));
+  ASSERT_TRUE(RunEventsUntil([&] { return Panes() != "|"; }));
+  EXPECT_EQ(web.AskedWords().back(), "");
+  EXPECT_EQ(transcription.Note(), QStringLiteral("剪贴板中没有文字"));
+
+  // A copy of text the dictionary has nothing for says so, as before.
+  clipboard.Copy("unknown");
+  ASSERT_TRUE(RunEventsUntil([&] { return web.AskedWords().size() == 3; }));
+  ASSERT_TRUE(RunEventsUntil([&] { return Panes() != "|"; }));
+  EXPECT_NE(transcription.Note(), QStringLiteral("剪贴板中没有文字"));
+  EXPECT_NE(transcription.Note(), QStringLiteral("查询中…"));
+}
+
 TEST_F(ApplicationTest, ABurstIsLookedUpOnceByItsNewestText) {
   ASSERT_TRUE(StartOnline());
   for (int i = 0; i < 50; ++i) clipboard.Copy(Text(std::to_string(i)));
