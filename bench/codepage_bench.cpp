@@ -1,6 +1,7 @@
 // Code page 936 conversion of 1 MB of clipboard-sized text in scripts 936 can and cannot hold:
 // emoji, Hangul and Arabic (every character becomes '?'), ASCII and Chinese (every character
-// converts), and the other direction on 936 text, valid and invalid.
+// converts), Latin letters with diacritics (their closest form), and the other direction on
+// 936 text, valid and invalid.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -31,6 +32,11 @@ const Script kScripts[] = {
     {"arabic", "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7 "},                      // مرحبا
     {"ascii", "hello, dictionary world "},                                        //
     {"chinese", "\xE4\xBD\xA0\xE5\xA5\xBD\xE8\xAF\x8D\xE5\x85\xB8\xEF\xBC\x8C"},  // 你好词典，
+    // naïve façade + no-break space + soft hyphen: best fit for every third character.
+    {"best-fit",
+     "na\xC3\xAFve fa\xC3\xA7"
+     "ade\xC2\xA0co\xC2\xAD"
+     "op "},
 };
 
 void BM_Utf8ToCp936(benchmark::State& state) {

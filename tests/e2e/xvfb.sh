@@ -191,3 +191,10 @@ restart_from_menu() {
   [[ -n "$new" && "$new" != "$old" ]] || return 1
   APP_PID=$new
 }
+
+# Prints a digest of the word label's pixels in window $1 (the label is the 384×24 strip at
+# the left top of the client area), so a test can tell whether it changed.
+label_digest() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  import -window "$1" -crop "384x24+8+$((HEIGHT - 64))" rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
+}

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# A password manager's copy on X11 (its x-kde-passwordManagerHint target says "secret", with
+# or without a line break): nothing is looked up, the label and the panes keep the previous
+# word's result; the next ordinary copy is looked up as usual.
+set -u
+program=$1 server=$2 fixtures=$3
+owner=${X11_TEST_OWNER:?the test clipboard owner is handed in by ctest}
+source "$(dirname "$0")/xvfb.sh"
+start_xvfb
+start_server "$server" "$fixtures"
+start_program "$program"
+
+copy_text "hello"
+wait_for_request "/search?q=hello&" 5 >/dev/null || fail "hello was not looked up"
+sleep 1
+label=$(label_digest "$wid")
+pane1=$(read_pane "$wid" 100 44)
+pane2=$(read_pane "$wid" 300 44)
+[[ "$pane1" == $'\r\n[həˈləʊ]' ]] || fail "transcription pane holds $(printf %q "$pane1")"
+lookups=$(grep -c "/search?" "$SERVER_LOG")
+
+for hint in secret $'secret\n'; do
+  kill "$CLIP_PID" 2>/dev/null
+  out=$(mktemp)
+  "$owner" offer 30 0 UTF8_STRING UTF8_STRING 'Tr0ub4dor&3' \
+    x-kde-passwordManagerHint x-kde-passwordManagerHint "$hint" >"$out" 2>&1 &
+  CLIP_PID=$!
+  for ((i = 0; i < 50; i++)); do grep -q "request x-kde-passwordManagerHint" "$out" && break; sleep 0.1; done
+  grep -q "request x-kde-passwordManagerHint" "$out" || fail "the hint was never asked for: $(cat "$out")"
+  sleep $((1 * E2E_SLOW))
+  ! grep -q "Tr0ub4dor" "$SERVER_LOG" || fail "the password was sent: $(grep Tr0ub "$SERVER_LOG")"
+  n=$(grep -c "/search?" "$SERVER_LOG")
+  ((n == lookups)) || fail "the secret copy was looked up: $(tail -n 1 "$SERVER_LOG")"
+  ! grep -q "request UTF8_STRING" "$out" || fail "the password's text was read"
+  [[ "$(label_digest "$wid")" == "$label" ]] || fail "the label changed for the secret copy"
+  [[ "$(read_pane "$wid" 100 44)" == "$pane1" ]] || fail "the transcription pane changed"
+  [[ "$(read_pane "$wid" 300 44)" == "$pane2" ]] || fail "the meaning pane changed"
+done
+
+copy_text "ice cream"
+wait_for_request "/search?q=ice%20cream&" 5 >/dev/null || fail "the copy after the secret one was not looked up"
+close_with_escape "$wid"
+echo "PASS"
