@@ -21,12 +21,17 @@ void QtClipboard::Watch(std::function<void(const ClipboardChange&)> changed) {
   StopWatching();
   QClipboard* clipboard = QGuiApplication::clipboard();
   connection_ = QObject::connect(clipboard, &QClipboard::dataChanged, [clipboard, changed] {
+    const QMimeData* data = clipboard->mimeData(QClipboard::Clipboard);
+    // A password manager's copy says so in this format's value; its text is not even read.
+    const QLatin1String hint("x-kde-passwordManagerHint");
+    if (data != nullptr && data->hasFormat(hint)) {
+      const QByteArray value = data->data(hint);
+      if (value == "secret" || value == "secret\n") return;
+    }
     ClipboardChange change;
     change.text = Utf8ToCp936(clipboard->text(QClipboard::Clipboard).toStdString());
-    // After the text: reading it has already fetched the owner's list of formats, which the
-    // test for the marker reuses instead of asking the owner again.
-    const QMimeData* data = clipboard->mimeData(QClipboard::Clipboard);
     change.own = data != nullptr && data->hasFormat(QLatin1String(kOwnContentType));
+    change.noText = data == nullptr || !data->hasText();
     changed(change);
   });
 }

@@ -71,6 +71,22 @@ TEST_F(QtClipboardTest, AClipboardWithoutTextIsAnEmptyChange) {
   ASSERT_EQ(changes.size(), 1u);
   EXPECT_EQ(changes[0].text, "");
   EXPECT_FALSE(changes[0].own);
+  EXPECT_TRUE(changes[0].noText);
+  QGuiApplication::clipboard()->setText(QString());
+  ASSERT_EQ(changes.size(), 2u);
+  EXPECT_FALSE(changes[1].noText) << "empty text is text";
+}
+
+TEST_F(QtClipboardTest, ACopyMarkedSecretIsNotReported) {
+  Watch();
+  for (const char* hint : {"secret", "secret\n", "public"}) {
+    auto* data = new QMimeData;
+    data->setText(QStringLiteral("Tr0ub4dor&3"));
+    data->setData(QStringLiteral("x-kde-passwordManagerHint"), QByteArray(hint));
+    QGuiApplication::clipboard()->setMimeData(data);
+  }
+  ASSERT_EQ(changes.size(), 1u) << "only the copy whose hint is not secret";
+  EXPECT_EQ(changes[0].text, "Tr0ub4dor&3");
 }
 
 }  // namespace
