@@ -98,59 +98,81 @@ bool IsOnset(const std::vector<std::u32string>& consonants) {
 }
 
 // The word's segments, with the symbols already in the dictionary's spelling.
-std::vector<Segment> Segments(const std::u32string& word, Accent accent) {
+std::vector<Segment> Segments(std::u32string word, Accent accent) {
+  // Tie bars, half length and syllable separators: the dictionary writes none of them, and
+  // without them a diphthong reads the same whether the voice tied it or not.
+  word.erase(std::remove_if(word.begin(), word.end(),
+                            [](char32_t c) {
+                              return c == U'\u0361' || c == U'\u035C' || c == U'ˑ' || c == U'.' ||
+                                     c == U'-';
+                            }),
+             word.end());
+  // espeak-ng's reduced vowels, mapped on the letters before diphthongs are recognised, so
+  // that ᵻə reads as the diphthong ɪə it is written as.
+  std::replace(word.begin(), word.end(), U'ᵻ', U'ɪ');
+  std::replace(word.begin(), word.end(), U'ɐ', U'ə');
+  // r-coloured vowels likewise, as vowel and r: ɚ is ər and ɝ ɜːr, with one r where the
+  // voice writes another after it ("pɚɹˈeɪd").
+  for (size_t i = 0; i < word.size(); ++i) {
+    if (word[i] != U'ɚ' && word[i] != U'ɝ') continue;
+    const bool long_vowel = word[i] == U'ɝ';
+    word[i] = long_vowel ? U'ɜ' : U'ə';
+    size_t after = i + 1;
+    while (after < word.size() && (IsCombining(word[after]) || word[after] == kLong)) ++after;
+    if (long_vowel && (i + 1 >= word.size() || word[i + 1] != kLong)) {
+      word.insert(i + 1, 1, kLong);
+      ++after;
+    }
+    size_t sound = after;  // the next sound, past a stress mark
+    while (sound < word.size() && (word[sound] == kPrimary || word[sound] == kSecondary)) ++sound;
+    if (sound >= word.size() || (word[sound] != U'ɹ' && word[sound] != U'r')) {
+      word.insert(after, 1, U'r');
+    }
+    i = after - 1;
+  }
   const bool british = accent == Accent::kBritish;
   std::vector<Segment> segments;
-  auto next_letter = [&](size_t from) -> char32_t {
-    // the next letter after from, past tie bars
-    for (size_t k = from; k < word.size(); ++k) {
-      if (word[k] == U'\u0361' || word[k] == U'\u035C') continue;
-      return word[k];
-    }
-    return 0;
-  };
   for (size_t i = 0; i < word.size(); ++i) {
     const char32_t c = word[i];
+    const char32_t next = i + 1 < word.size() ? word[i + 1] : 0;
     if (c == kPrimary || c == kSecondary) {
       segments.push_back({Kind::kStress, std::u32string(1, c)});
     } else if (c == kLong) {
-      if (!segments.empty() && segments.back().kind == Kind::kVowel)
+      if (!segments.empty() && segments.back().kind == Kind::kVowel) {
         segments.back().symbol += kLong;
+      }
     } else if (c == U'\u0329') {  // syllabic
-      if (!segments.empty() && segments.back().kind == Kind::kConsonant)
+      if (!segments.empty() && segments.back().kind == Kind::kConsonant) {
         segments.back().syllabic = true;
-    } else if (c == U'\u0361' || c == U'\u035C' || c == U'ˑ' || c == U'.' || c == U'-') {
-      // tie bars, half length, syllable separators: the dictionary writes none of them
+      }
     } else if (IsCombining(c)) {
       if (!segments.empty()) segments.back().symbol += c;  // nasal vowels of loan words
     } else if (IsVowelLetter(c)) {
-      std::u32string vowel(1, c);
-      const char32_t after = next_letter(i + 1);
-      if (after != 0 && IsDiphthong(c, after)) {
-        vowel += after;
-        while (word[i + 1] != after) ++i;  // past the tie bar
-        ++i;
-      }
-      segments.push_back({Kind::kVowel, vowel});
-    } else if ((c == U't' && next_letter(i + 1) == U'ʃ') ||
-               (c == U'd' && next_letter(i + 1) == U'ʒ')) {
-      const char32_t second = next_letter(i + 1);
-      while (word[i] != second) ++i;
-      segments.push_back({Kind::kConsonant, std::u32string{c, second}});
+      const bool diphthong = IsDiphthong(c, next);
+      segments.push_back(
+          {Kind::kVowel, diphthong ? std::u32string{c, next} : std::u32string(1, c)});
+      if (diphthong) ++i;
+    } else if ((c == U't' && next == U'ʃ') || (c == U'd' && next == U'ʒ')) {
+      segments.push_back({Kind::kConsonant, std::u32string{c, next}});
+      ++i;
     } else {
       segments.push_back({Kind::kConsonant, std::u32string(1, c)});
     }
   }
 
-  // Symbols. Each rule reads the segment and, for r-colouring, the one after it.
+  // Symbols, mapped on a segment's first letter so that marks after it (a nasal tilde) stay.
+  // Each rule reads the segment and, for r-colouring, the one after it.
   std::vector<Segment> out;
   for (size_t i = 0; i < segments.size(); ++i) {
     Segment s = segments[i];
-    const bool r_follows = i + 1 < segments.size() &&
-                           (segments[i + 1].symbol == U"ɹ" || segments[i + 1].symbol == U"r");
+    size_t next = i + 1;  // the next sound, past a stress mark
+    while (next < segments.size() && segments[next].kind == Kind::kStress) ++next;
+    const bool r_follows = next < segments.size() && segments[next].kind == Kind::kConsonant &&
+                           (segments[next].symbol[0] == U'ɹ' || segments[next].symbol[0] == U'r');
     if (s.kind == Kind::kConsonant) {
-      if (s.symbol == U"ɹ") s.symbol = U"r";
-      if (s.symbol == U"ɾ" || s.symbol == U"ʔ") s.symbol = U"t";  // flap, glottal stop
+      char32_t& letter = s.symbol[0];
+      if (letter == U'ɹ') letter = U'r';
+      if (letter == U'ɾ' || letter == U'ʔ') letter = U't';  // flap, glottal stop
       out.push_back(s);
       continue;
     }
@@ -159,8 +181,6 @@ std::vector<Segment> Segments(const std::u32string& word, Accent accent) {
       continue;
     }
     std::u32string& v = s.symbol;
-    if (v == U"ᵻ") v = U"ɪ";
-    if (v == U"ɐ") v = U"ə";
     if (british) {
       if (v[0] == U'ɛ') v[0] = U'e';  // DRESS, and SQUARE written ɛə
       if (v == U"a") v = U"æ";        // TRAP
@@ -168,17 +188,8 @@ std::vector<Segment> Segments(const std::u32string& word, Accent accent) {
     } else {
       if (v == U"oː") v = U"ɔː";  // NORTH before r
     }
-    bool add_r = false;
-    if (v == U"ɚ") {
-      v = U"ə";
-      add_r = !r_follows;
-    } else if (v == U"ɝ" || v == U"ɝː") {
-      v = U"ɜː";
-      add_r = !r_follows;
-    } else if (!british && v[0] == U'ɜ') {
-      // The American voice leaves NURSE's r unwritten ("bɜːd"); the dictionary writes it.
-      add_r = !r_follows;
-    }
+    // The American voice leaves NURSE's r unwritten ("bɜːd"); the dictionary writes it.
+    const bool add_r = !british && v[0] == U'ɜ' && !r_follows;
     out.push_back(s);
     if (add_r) out.push_back({Kind::kConsonant, U"r"});
   }
@@ -186,14 +197,18 @@ std::vector<Segment> Segments(const std::u32string& word, Accent accent) {
 }
 
 bool IsNucleus(const Segment& s) { return s.kind == Kind::kVowel || s.syllabic; }
+bool IsPlainConsonant(const Segment& s) { return s.kind == Kind::kConsonant && !s.syllabic; }
 
 // Moves every stress mark to the start of its syllable; drops marks in a word of one
-// syllable and marks that stand before no vowel.
+// syllable and marks that stand before no vowel of their own.
 std::vector<Segment> PlaceStress(const std::vector<Segment>& segments) {
   const size_t nuclei = std::count_if(segments.begin(), segments.end(), IsNucleus);
-  std::vector<bool> nucleus_after(segments.size() + 1, false);  // one at i or later
+  // Whether, from i on, a nucleus comes before the next stress mark: a mark with no vowel of
+  // its own before the next one (two marks in a row) is dropped.
+  std::vector<bool> vowel_ahead(segments.size() + 1, false);
   for (size_t i = segments.size(); i-- > 0;) {
-    nucleus_after[i] = nucleus_after[i + 1] || IsNucleus(segments[i]);
+    vowel_ahead[i] =
+        IsNucleus(segments[i]) || (segments[i].kind != Kind::kStress && vowel_ahead[i + 1]);
   }
   std::vector<Segment> out;
   for (size_t i = 0; i < segments.size(); ++i) {
@@ -202,22 +217,33 @@ std::vector<Segment> PlaceStress(const std::vector<Segment>& segments) {
       out.push_back(s);
       continue;
     }
-    if (nuclei <= 1 || !nucleus_after[i + 1]) continue;
-    // The consonants between the previous nucleus (or the word's start) and the mark.
+    if (nuclei <= 1 || !vowel_ahead[i + 1]) continue;
+    // The consonants between the previous nucleus (or the word's start) and the next one,
+    // on both sides of the mark: espeak-ng mostly writes it just before the vowel, sometimes
+    // at the syllable's start.
     size_t run_start = out.size();
-    while (run_start > 0 && out[run_start - 1].kind == Kind::kConsonant &&
-           !out[run_start - 1].syllabic) {
-      --run_start;
+    while (run_start > 0 && IsPlainConsonant(out[run_start - 1])) --run_start;
+    const bool syllable_before = std::any_of(out.begin(), out.begin() + run_start, IsNucleus);
+    std::vector<Segment> run(out.begin() + run_start, out.end());
+    out.resize(run_start);
+    size_t next = i + 1;
+    while (next < segments.size() && IsPlainConsonant(segments[next]))
+      run.push_back(segments[next++]);
+    i = next - 1;
+    // The syllable before keeps what cannot begin this one; at the word's start all of it
+    // begins this one.
+    size_t kept = 0;
+    if (syllable_before) {
+      auto onset = [&run](size_t from) {
+        std::vector<std::u32string> symbols;
+        for (size_t k = from; k < run.size(); ++k) symbols.push_back(run[k].symbol);
+        return symbols;
+      };
+      while (!IsOnset(onset(kept))) ++kept;
     }
-    size_t at = run_start;
-    if (run_start > 0) {  // a syllable before: it keeps what cannot begin this one
-      std::vector<std::u32string> run;
-      for (size_t k = run_start; k < out.size(); ++k) run.push_back(out[k].symbol);
-      size_t skip = 0;
-      while (!IsOnset(std::vector<std::u32string>(run.begin() + skip, run.end()))) ++skip;
-      at = run_start + skip;
-    }
-    out.insert(out.begin() + at, s);
+    out.insert(out.end(), run.begin(), run.begin() + kept);
+    out.push_back(s);
+    out.insert(out.end(), run.begin() + kept, run.end());
   }
   return out;
 }
@@ -256,7 +282,8 @@ std::string DictionaryStyleIpa(std::string_view synthesised, Accent accent) {
   };
   for (char32_t c : text) {
     const bool boundary = c == U' ' || c == U'\t' || c == U'\n' || c == U'\r' || c == U'_' ||
-                          c == U'|' || c == U'‖' || c == U'(' || c == U')';
+                          c == U'|' || c == U'‖' || c == U'(' || c == U')' || c == U'[' ||
+                          c == U']' || c == U'/';  // brackets are the result's own
     if (boundary) {
       flush();
     } else {
