@@ -1,10 +1,297 @@
 #include "lookup/ipa_style.h"
 
-namespace tellavox {
+#include <algorithm>
+#include <array>
+#include <vector>
 
-std::string DictionaryStyleIpa(std::string_view synthesised, Accent /*accent*/) {
-  if (synthesised.empty()) return std::string();
-  return "[" + std::string(synthesised) + "]";
+#include "text/utf8.h"
+
+// espeak-ng writes IPA in its own way: the stress mark stands just before the stressed vowel
+// ("həlˈəʊ"), "r" is the turned ɹ, the British voice writes DRESS and TRAP as ɛ and a, the
+// American one flaps (ɾ) and writes r-coloured schwa as ɚ, and reduced vowels come as ᵻ and ɐ.
+// The dictionary writes a stress mark at the start of its syllable ("həˈləʊ"), no stress in
+// a word of one syllable, and the symbols of its own tradition. The text is taken apart into
+// words and each word into segments (a vowel or diphthong, a consonant, a stress mark),
+// symbols are mapped per segment, and the stress marks are then moved left over the longest
+// run of consonants that can begin an English syllable (maximal onset).
+
+namespace tellavox {
+namespace {
+
+enum class Kind { kVowel, kConsonant, kStress };
+
+struct Segment {
+  Kind kind;
+  std::u32string symbol;  // as written out
+  bool syllabic = false;  // a consonant that is a syllable's nucleus (n̩, l̩)
+};
+
+constexpr char32_t kPrimary = U'ˈ';
+constexpr char32_t kSecondary = U'ˌ';
+constexpr char32_t kLong = U'ː';
+
+std::u32string DecodeUtf8(std::string_view text) {
+  std::u32string out;
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    const int length = lead < 0x80         ? 1
+                       : (lead >> 5) == 6  ? 2
+                       : (lead >> 4) == 14 ? 3
+                       : (lead >> 3) == 30 ? 4
+                                           : 0;
+    if (length == 0 || i + length > text.size()) {
+      ++i;  // not UTF-8: dropped
+      continue;
+    }
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    bool valid = true;
+    for (int k = 1; k < length; ++k) {
+      const unsigned char next = static_cast<unsigned char>(text[i + k]);
+      valid = valid && (next & 0xC0) == 0x80;
+      c = (c << 6) | (next & 0x3F);
+    }
+    valid = valid && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+    i += valid ? length : 1;
+    if (valid) out += c;
+  }
+  return out;
+}
+
+bool IsVowelLetter(char32_t c) {
+  static constexpr std::u32string_view kVowels = U"aeiouyæɐɑɒɔəɘɚɛɜɝɞɤɨɪɯɵʉʊʌʏøœɶᵻ";
+  return kVowels.find(c) != std::u32string_view::npos;
+}
+
+bool IsCombining(char32_t c) { return c >= 0x300 && c <= 0x36F; }
+
+// Two vowel letters that espeak-ng's English voices write for one phoneme.
+bool IsDiphthong(char32_t first, char32_t second) {
+  static constexpr std::array<std::u32string_view, 13> kDiphthongs = {
+      U"aɪ", U"aʊ", U"eɪ", U"ɛɪ", U"ɔɪ", U"oɪ", U"əʊ", U"oʊ", U"ɪə", U"iə", U"eə", U"ɛə", U"ʊə"};
+  const std::u32string pair{first, second};
+  return std::find(kDiphthongs.begin(), kDiphthongs.end(), pair) != kDiphthongs.end();
+}
+
+// Whether consonants, in order, can begin an English syllable ("str" can, "kst" cannot).
+bool IsOnset(const std::vector<std::u32string>& consonants) {
+  if (consonants.empty()) return true;
+  if (consonants.size() == 1) return consonants[0] != U"ŋ";
+  static constexpr std::array<std::u32string_view, 48> kClusters = {
+      // a stop or fricative before r, l, w or j
+      U"pr", U"br", U"tr", U"dr", U"kr", U"ɡr", U"gr", U"fr", U"θr", U"ʃr", U"vr", U"pl", U"bl",
+      U"kl", U"ɡl", U"gl", U"fl", U"sl", U"tw", U"dw", U"kw", U"ɡw", U"gw", U"sw", U"θw", U"pj",
+      U"bj", U"tj", U"dj", U"kj", U"ɡj", U"mj", U"nj", U"fj", U"vj", U"θj", U"sj", U"hj", U"lj",
+      U"zj",
+      // s before a voiceless stop, a nasal or f
+      U"sp", U"st", U"sk", U"sm", U"sn", U"sf",
+      // s, a stop and r, l, w or j
+      U"spr", U"str"};
+  static constexpr std::array<std::u32string_view, 6> kLongClusters = {U"skr", U"spl", U"skw",
+                                                                       U"spj", U"stj", U"skj"};
+  std::u32string joined;
+  for (const std::u32string& consonant : consonants) {
+    if (consonant.size() != 1) return false;  // tʃ and dʒ begin no cluster
+    joined += consonant;
+  }
+  return std::find(kClusters.begin(), kClusters.end(), joined) != kClusters.end() ||
+         std::find(kLongClusters.begin(), kLongClusters.end(), joined) != kLongClusters.end();
+}
+
+// The word's segments, with the symbols already in the dictionary's spelling.
+std::vector<Segment> Segments(std::u32string word, Accent accent) {
+  // Tie bars, half length and syllable separators: the dictionary writes none of them, and
+  // without them a diphthong reads the same whether the voice tied it or not.
+  word.erase(std::remove_if(word.begin(), word.end(),
+                            [](char32_t c) {
+                              return c == U'\u0361' || c == U'\u035C' || c == U'ˑ' || c == U'.' ||
+                                     c == U'-';
+                            }),
+             word.end());
+  // espeak-ng's reduced vowels, mapped on the letters before diphthongs are recognised, so
+  // that ᵻə reads as the diphthong ɪə it is written as.
+  std::replace(word.begin(), word.end(), U'ᵻ', U'ɪ');
+  std::replace(word.begin(), word.end(), U'ɐ', U'ə');
+  // r-coloured vowels likewise, as vowel and r: ɚ is ər and ɝ ɜːr, with one r where the
+  // voice writes another after it ("pɚɹˈeɪd").
+  for (size_t i = 0; i < word.size(); ++i) {
+    if (word[i] != U'ɚ' && word[i] != U'ɝ') continue;
+    const bool long_vowel = word[i] == U'ɝ';
+    word[i] = long_vowel ? U'ɜ' : U'ə';
+    size_t after = i + 1;
+    while (after < word.size() && (IsCombining(word[after]) || word[after] == kLong)) ++after;
+    if (long_vowel && (i + 1 >= word.size() || word[i + 1] != kLong)) {
+      word.insert(i + 1, 1, kLong);
+      ++after;
+    }
+    size_t sound = after;  // the next sound, past a stress mark
+    while (sound < word.size() && (word[sound] == kPrimary || word[sound] == kSecondary)) ++sound;
+    if (sound >= word.size() || (word[sound] != U'ɹ' && word[sound] != U'r')) {
+      word.insert(after, 1, U'r');
+    }
+    i = after - 1;
+  }
+  const bool british = accent == Accent::kBritish;
+  std::vector<Segment> segments;
+  for (size_t i = 0; i < word.size(); ++i) {
+    const char32_t c = word[i];
+    const char32_t next = i + 1 < word.size() ? word[i + 1] : 0;
+    if (c == kPrimary || c == kSecondary) {
+      segments.push_back({Kind::kStress, std::u32string(1, c)});
+    } else if (c == kLong) {
+      if (!segments.empty() && segments.back().kind == Kind::kVowel) {
+        segments.back().symbol += kLong;
+      }
+    } else if (c == U'\u0329') {  // syllabic
+      if (!segments.empty() && segments.back().kind == Kind::kConsonant) {
+        segments.back().syllabic = true;
+      }
+    } else if (IsCombining(c)) {
+      if (!segments.empty()) segments.back().symbol += c;  // nasal vowels of loan words
+    } else if (IsVowelLetter(c)) {
+      const bool diphthong = IsDiphthong(c, next);
+      segments.push_back(
+          {Kind::kVowel, diphthong ? std::u32string{c, next} : std::u32string(1, c)});
+      if (diphthong) ++i;
+    } else if ((c == U't' && next == U'ʃ') || (c == U'd' && next == U'ʒ')) {
+      segments.push_back({Kind::kConsonant, std::u32string{c, next}});
+      ++i;
+    } else {
+      segments.push_back({Kind::kConsonant, std::u32string(1, c)});
+    }
+  }
+
+  // Symbols, mapped on a segment's first letter so that marks after it (a nasal tilde) stay.
+  // Each rule reads the segment and, for r-colouring, the one after it.
+  std::vector<Segment> out;
+  for (size_t i = 0; i < segments.size(); ++i) {
+    Segment s = segments[i];
+    size_t next = i + 1;  // the next sound, past a stress mark
+    while (next < segments.size() && segments[next].kind == Kind::kStress) ++next;
+    const bool r_follows = next < segments.size() && segments[next].kind == Kind::kConsonant &&
+                           (segments[next].symbol[0] == U'ɹ' || segments[next].symbol[0] == U'r');
+    if (s.kind == Kind::kConsonant) {
+      char32_t& letter = s.symbol[0];
+      if (letter == U'ɹ') letter = U'r';
+      if (letter == U'ɾ' || letter == U'ʔ') letter = U't';  // flap, glottal stop
+      out.push_back(s);
+      continue;
+    }
+    if (s.kind != Kind::kVowel) {
+      out.push_back(s);
+      continue;
+    }
+    std::u32string& v = s.symbol;
+    if (british) {
+      if (v[0] == U'ɛ') v[0] = U'e';  // DRESS, and SQUARE written ɛə
+      if (v == U"a") v = U"æ";        // TRAP
+      if (v == U"iə") v = U"ɪə";      // NEAR
+    } else {
+      if (v == U"oː") v = U"ɔː";  // NORTH before r
+    }
+    // The American voice leaves NURSE's r unwritten ("bɜːd"); the dictionary writes it.
+    const bool add_r = !british && v[0] == U'ɜ' && !r_follows;
+    out.push_back(s);
+    if (add_r) out.push_back({Kind::kConsonant, U"r"});
+  }
+  return out;
+}
+
+bool IsNucleus(const Segment& s) { return s.kind == Kind::kVowel || s.syllabic; }
+bool IsPlainConsonant(const Segment& s) { return s.kind == Kind::kConsonant && !s.syllabic; }
+
+// Moves every stress mark to the start of its syllable; drops marks in a word of one
+// syllable and marks that stand before no vowel of their own.
+std::vector<Segment> PlaceStress(const std::vector<Segment>& segments) {
+  const size_t nuclei = std::count_if(segments.begin(), segments.end(), IsNucleus);
+  // Whether, from i on, a nucleus comes before the next stress mark: a mark with no vowel of
+  // its own before the next one (two marks in a row) is dropped.
+  std::vector<bool> vowel_ahead(segments.size() + 1, false);
+  for (size_t i = segments.size(); i-- > 0;) {
+    vowel_ahead[i] =
+        IsNucleus(segments[i]) || (segments[i].kind != Kind::kStress && vowel_ahead[i + 1]);
+  }
+  std::vector<Segment> out;
+  for (size_t i = 0; i < segments.size(); ++i) {
+    const Segment& s = segments[i];
+    if (s.kind != Kind::kStress) {
+      out.push_back(s);
+      continue;
+    }
+    if (nuclei <= 1 || !vowel_ahead[i + 1]) continue;
+    // The consonants between the previous nucleus (or the word's start) and the next one,
+    // on both sides of the mark: espeak-ng mostly writes it just before the vowel, sometimes
+    // at the syllable's start.
+    size_t run_start = out.size();
+    while (run_start > 0 && IsPlainConsonant(out[run_start - 1])) --run_start;
+    const bool syllable_before = std::any_of(out.begin(), out.begin() + run_start, IsNucleus);
+    std::vector<Segment> run(out.begin() + run_start, out.end());
+    out.resize(run_start);
+    size_t next = i + 1;
+    while (next < segments.size() && IsPlainConsonant(segments[next]))
+      run.push_back(segments[next++]);
+    i = next - 1;
+    // The syllable before keeps what cannot begin this one; at the word's start all of it
+    // begins this one.
+    size_t kept = 0;
+    if (syllable_before) {
+      auto onset = [&run](size_t from) {
+        std::vector<std::u32string> symbols;
+        for (size_t k = from; k < run.size(); ++k) symbols.push_back(run[k].symbol);
+        return symbols;
+      };
+      while (!IsOnset(onset(kept))) ++kept;
+    }
+    out.insert(out.end(), run.begin(), run.begin() + kept);
+    out.push_back(s);
+    out.insert(out.end(), run.begin() + kept, run.end());
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string DictionaryStyleIpa(std::string_view synthesised, Accent accent) {
+  std::u32string text = DecodeUtf8(synthesised);
+  // A voice switch for a word read in another language: "(fr)" before it, "(en)" after.
+  for (size_t open = text.find(U'('); open != std::u32string::npos; open = text.find(U'(', open)) {
+    const size_t close = text.find(U')', open);
+    const bool language =
+        close != std::u32string::npos && close > open + 1 &&
+        std::all_of(text.begin() + open + 1, text.begin() + close, [](char32_t c) {
+          return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || c == U'-';
+        });
+    if (language) {
+      text.erase(open, close - open + 1);
+    } else {
+      ++open;
+    }
+  }
+
+  std::string out;
+  std::u32string word;
+  auto flush = [&] {
+    if (word.empty()) return;
+    std::string written;
+    for (const Segment& s : PlaceStress(Segments(word, accent))) {
+      for (char32_t c : s.symbol) AppendUtf8(written, c);
+    }
+    word.clear();
+    if (written.empty()) return;
+    if (!out.empty()) out += ' ';
+    out += written;
+  };
+  for (char32_t c : text) {
+    const bool boundary = c == U' ' || c == U'\t' || c == U'\n' || c == U'\r' || c == U'_' ||
+                          c == U'|' || c == U'‖' || c == U'(' || c == U')' || c == U'[' ||
+                          c == U']' || c == U'/';  // brackets are the result's own
+    if (boundary) {
+      flush();
+    } else {
+      word += c;
+    }
+  }
+  flush();
+  return out.empty() ? std::string() : "[" + out + "]";
 }
 
 }  // namespace tellavox
