@@ -28,7 +28,7 @@ Application::Application(const Platform& platform, const Addresses& addresses,
       webView_(window_.updateView(), webViewHelper),
       watcher_(window_, platform.clipboard),
       controller_(window_, watcher_, webView_, addresses, platform.http, platform.clipboard,
-                  platform.dialogs, platform.process, platform.urlOpener) {
+                  platform.dialogs, platform.process, platform.urlOpener, platform.phonemiser) {
   QObject::connect(&watcher_, &ClipboardWatcher::copied, &window_,
                    [this] { controller_.Supersede(); });
   QObject::connect(&watcher_, &ClipboardWatcher::settled, &window_,
@@ -104,6 +104,12 @@ void FatalMeansNoWindow(QtMsgType type, const QMessageLogContext& context, const
   if (g_defaultHandler) g_defaultHandler(type, context, msg);
 }
 
+// TEMPORARY until the espeak-ng engine is built: nothing is synthesised.
+class NoSynthesiser : public Phonemiser {
+ public:
+  std::string ToIpa(std::string_view, Accent) override { return {}; }
+};
+
 }  // namespace
 
 int RunTellavox(const char* programPath) {
@@ -124,8 +130,9 @@ int RunTellavox(const char* programPath) {
   QtDialogs dialogs;
   PosixProcess process;
   QtUrlOpener urlOpener;
-  Application app({http, *clipboard.clipboard, dialogs, process, urlOpener}, BuiltInAddresses(),
-                  WebViewHost::DefaultHelperPath());
+  NoSynthesiser synthesiser;
+  Application app({http, *clipboard.clipboard, dialogs, process, urlOpener, synthesiser},
+                  BuiltInAddresses(), WebViewHost::DefaultHelperPath());
   if (!clipboard.HearsUnfocusedCopies()) {
     app.window().wordLabel().SetCaption(Utf8ToCp936(kFocusOnlyNotice));
   }
