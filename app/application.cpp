@@ -14,6 +14,7 @@
 #include "platform/codepage.h"
 #include "platform/linux/curl_http.h"
 #include "platform/linux/desktop_clipboard.h"
+#include "platform/linux/espeak/espeak_engine.h"
 #include "platform/linux/posix_process.h"
 #include "platform/linux/qt_dialogs.h"
 #include "platform/linux/qt_url_opener.h"
@@ -104,12 +105,6 @@ void FatalMeansNoWindow(QtMsgType type, const QMessageLogContext& context, const
   if (g_defaultHandler) g_defaultHandler(type, context, msg);
 }
 
-// TEMPORARY until the espeak-ng engine is built: nothing is synthesised.
-class NoSynthesiser : public Phonemiser {
- public:
-  std::string ToIpa(std::string_view, Accent) override { return {}; }
-};
-
 }  // namespace
 
 int RunTellavox(const char* programPath) {
@@ -130,7 +125,7 @@ int RunTellavox(const char* programPath) {
   QtDialogs dialogs;
   PosixProcess process;
   QtUrlOpener urlOpener;
-  NoSynthesiser synthesiser;
+  EspeakEngine synthesiser;  // loads libespeak-ng only when a transcription is first synthesised
   Application app({http, *clipboard.clipboard, dialogs, process, urlOpener, synthesiser},
                   BuiltInAddresses(), WebViewHost::DefaultHelperPath());
   if (!clipboard.HearsUnfocusedCopies()) {
