@@ -143,6 +143,25 @@ TEST_F(ProposalTest, ANewerCopyDropsEveryWordRequestStillOut) {
   EXPECT_TRUE(phonemiser.Asked().empty()) << "the dropped words are not synthesised either";
 }
 
+TEST_F(ProposalTest, ANewerCopyStartsNoneOfTheWordsStillWaiting) {
+  for (const char* word : {"a", "b", "c", "d", "e", "f"}) {
+    web.Word(word, DictionaryPage("[w]", "x"));
+    web.Hold(word);
+  }
+  web.Word("hello", DictionaryPage("[həˈləʊ]", "int. 喂"));
+  Copy("a b c d e f");
+  ASSERT_TRUE(RunEventsUntil([&] { return web.AskedWords().size() == 5; }));
+  Copy("hello");
+  ASSERT_TRUE(RunEventsUntil([&] { return web.AskedWords().size() == 6; }));
+  web.ReleaseAll();
+  ASSERT_TRUE(RunUntilIdle());
+  RunEventsFor(100);
+  const std::vector<std::string> asked = web.AskedWords();
+  EXPECT_EQ(asked.back(), "hello");
+  EXPECT_EQ(asked.size(), 6u) << "two words were waiting for a free request; none went out";
+  EXPECT_EQ(pane().Bytes(), "\r\n[həˈləʊ]");
+}
+
 TEST_F(ProposalTest, AWordTheDictionaryHasNoneForIsSynthesisedAndMarked) {
   web.Word("zorbulate", kNoTranscription);
   phonemiser.Answer("zorbulate", Accent::kBritish, "ˈzɔːbjʊleɪt");
