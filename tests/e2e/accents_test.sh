@@ -27,8 +27,13 @@ expect_clipboard() {
   fail "$3: the clipboard holds $(printf %q "$clip")"
 }
 
+# Reads the transcription pane. The pointer goes to the word label first: read_pane's --sync
+# movement would wait in vain for a pointer that is already on the pane.
 expect_transcription_pane() {
   local pane
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  xdotool mousemove $((X + 200)) $((Y + HEIGHT - 64 + 10))
+  sleep 0.1
   pane=$(read_pane "$wid" 100 44; echo x)  # the x keeps a line break at the end
   pane=${pane%x}
   [[ "$pane" == "$1" ]] || fail "$2: the transcription pane holds $(printf %q "$pane")"
