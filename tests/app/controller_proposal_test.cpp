@@ -2,7 +2,10 @@
 // where the dictionary gives a copy none: a phrase word by word, a synthesised word. The real
 // window, controller and HTTP client against a loopback dictionary; the phonemiser is a fake.
 #include <QAction>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QMenu>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +65,12 @@ TEST_F(ProposalTest, TheMenuCopiesEachAccentAndTheTooltipShowsBoth) {
   std::unique_ptr<QMenu> standard(pane().createStandardContextMenu());
   EXPECT_EQ(texts.size(), 3 + standard->actions().size());
   EXPECT_EQ(pane().toolTip(), QStringLiteral("英 [həˈləʊ]\n美 [həˈloʊ]"));
+  // The pointer rests on Scintilla's viewport; the help event reaches the pane from there.
+  window.show();
+  const QPoint inside(5, 5);
+  QHelpEvent help(QEvent::ToolTip, inside, pane().viewport()->mapToGlobal(inside));
+  QApplication::sendEvent(pane().viewport(), &help);
+  EXPECT_EQ(QToolTip::text(), pane().toolTip());
 
   TriggerMenuEntry(1);
   EXPECT_EQ(LastCopy(), "[həˈloʊ]");
