@@ -14,6 +14,7 @@
 #include "platform/codepage.h"
 #include "platform/linux/curl_http.h"
 #include "platform/linux/desktop_clipboard.h"
+#include "platform/linux/espeak/espeak_engine.h"
 #include "platform/linux/posix_process.h"
 #include "platform/linux/qt_dialogs.h"
 #include "platform/linux/qt_url_opener.h"
@@ -28,7 +29,7 @@ Application::Application(const Platform& platform, const Addresses& addresses,
       webView_(window_.updateView(), webViewHelper),
       watcher_(window_, platform.clipboard),
       controller_(window_, watcher_, webView_, addresses, platform.http, platform.clipboard,
-                  platform.dialogs, platform.process, platform.urlOpener) {
+                  platform.dialogs, platform.process, platform.urlOpener, platform.phonemiser) {
   QObject::connect(&watcher_, &ClipboardWatcher::copied, &window_,
                    [this] { controller_.Supersede(); });
   QObject::connect(&watcher_, &ClipboardWatcher::settled, &window_,
@@ -124,8 +125,9 @@ int RunTellavox(const char* programPath) {
   QtDialogs dialogs;
   PosixProcess process;
   QtUrlOpener urlOpener;
-  Application app({http, *clipboard.clipboard, dialogs, process, urlOpener}, BuiltInAddresses(),
-                  WebViewHost::DefaultHelperPath());
+  EspeakEngine synthesiser;  // loads libespeak-ng only when a transcription is first synthesised
+  Application app({http, *clipboard.clipboard, dialogs, process, urlOpener, synthesiser},
+                  BuiltInAddresses(), WebViewHost::DefaultHelperPath());
   if (!clipboard.HearsUnfocusedCopies()) {
     app.window().wordLabel().SetCaption(Utf8ToCp936(kFocusOnlyNotice));
   }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots of the loopback build under Xvfb, against the end-to-end
-# tests' fixture dictionary: after copying "hello", and after copying a word the dictionary
-# has nothing for. Run from a configured default build:
+# tests' fixture dictionary: after copying "hello", after copying a word the dictionary has
+# nothing for, and (against the accents test's fixtures) the two proposals: "ice cream" word
+# by word and a synthesised word. Run from a configured default build:
 #   bash docs/screenshots.sh build/default
 set -u
 build=${1:-build/default}
@@ -18,13 +19,22 @@ APP_PID=$!
 wid=$(wait_for_window TELLAVOX 15) || fail "no window appeared"
 wait_for_request "/" 20 >/dev/null || fail "no connectivity check"
 
+# Copies $1, waits for its lookup (query value $3, default $1) and $4 seconds more (default 1),
+# then takes the window into $2.
 shoot() {
   copy_text "$1"
-  wait_for_request "/search?q=$1&" 5 >/dev/null || fail "no lookup of $1"
-  sleep 1
+  wait_for_request "/search?q=${3:-$1}&" 5 >/dev/null || fail "no lookup of $1"
+  sleep "${4:-1}"
   import -window "$wid" "$here/$2"
 }
 shoot hello screenshot.png
 shoot qwzx screenshot-found-nothing.png
-echo "written: $here/screenshot.png $here/screenshot-found-nothing.png"
+kill "$APP_PID" "$SERVER_PID"
+wait "$APP_PID" "$SERVER_PID" 2>/dev/null
+start_server "$build/tests/e2e/e2e_server" "$here/../tests/e2e/fixtures-accents"
+start_program "$build/tests/e2e/tellavox_loopback"
+# The proposals come after the word requests and the synthesiser's first load.
+shoot "ice cream" screenshot-word-by-word.png "ice%20cream" 2
+shoot zorbulate screenshot-synthesised.png zorbulate 3
+echo "written: $here/screenshot{,-found-nothing,-word-by-word,-synthesised}.png"
 rm -r "$fixtures"

@@ -10,6 +10,7 @@
 
 #include "platform/fake/fake_clipboard.h"
 #include "platform/fake/fake_dialogs.h"
+#include "platform/fake/fake_phonemiser.h"
 #include "platform/fake/fake_process.h"
 #include "platform/fake/fake_url_opener.h"
 #include "tests/app/test_web.h"
@@ -55,7 +56,8 @@ class ApplicationTest : public ::testing::Test {
   FakeDialogs dialogs;
   FakeProcess process;
   FakeUrlOpener urlOpener;
-  Application app{{http, clipboard, dialogs, process, urlOpener},
+  FakePhonemiser phonemiser;
+  Application app{{http, clipboard, dialogs, process, urlOpener, phonemiser},
                   web.addresses,
                   QStringLiteral("/nonexistent/tellavox_webview")};
 };
@@ -64,7 +66,7 @@ TEST_F(ApplicationTest, OfflineTheIntroductionShowsOverTheWindowAndTheProgramEnd
   Addresses offline = web.addresses;
   offline.connectivityTest =
       Text(std::string_view("http://127.0.0.1:" + std::to_string(testing::ClosedPort()) + "/"));
-  Application unconnected({http, clipboard, dialogs, process, urlOpener}, offline,
+  Application unconnected({http, clipboard, dialogs, process, urlOpener, phonemiser}, offline,
                           QStringLiteral("/nonexistent/tellavox_webview"));
   bool visibleWhileShown = false;
   dialogs.whileOpen = [&] { visibleWhileShown = unconnected.window().isVisible(); };

@@ -161,6 +161,30 @@ TEST(WireRaw, HeaderBlockOver5000BytesGivesNoHeadersButTheWholeBody) {
   EXPECT_TRUE(cookies.IsEmpty());
 }
 
+TEST(WireRaw, StatusAndContentTypeComeWhateverTheSizeOfTheHeaderBlock) {
+  const std::string filler = "X-Filler: " + std::string(6000, 'f') + "\r\n";
+  const std::pair<std::string, int32_t> rows[] = {{"404 Not Found", 404}, {"200 OK", 200}};
+  for (const auto& [statusLine, status] : rows) {
+    RawServer raw({.response = "HTTP/1.1 " + statusLine + "\r\n" + filler +
+                               "content-TYPE:  text/html; charset=GBK \r\nContent-Length: 1\r\n"
+                               "\r\nx"});
+    CurlHttp http{kTestLimits};
+    int32_t got = -1;
+    Text contentType = "stale";
+    FetchPage(http, Text(raw.BaseUrl() + "/"), {.status = &got, .contentType = &contentType});
+    EXPECT_EQ(got, status) << statusLine;
+    EXPECT_EQ(contentType, "text/html; charset=GBK") << statusLine;
+  }
+  // No answer at all: status 0, no type.
+  CurlHttp http{kTestLimits};
+  int32_t got = -1;
+  Text contentType = "stale";
+  FetchPage(http, Text("http://127.0.0.1:" + std::to_string(testing::ClosedPort()) + "/"),
+            {.status = &got, .contentType = &contentType});
+  EXPECT_EQ(got, 0);
+  EXPECT_EQ(contentType, "");
+}
+
 TEST_F(Wire, RedirectsAreFollowedUnlessNoRedirect) {
   server.Serve("/from", 302, "moved", {{"Location", "/to"}});
   server.Serve("/to", 200, "arrived", {{"X-Final", "yes"}});
