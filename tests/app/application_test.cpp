@@ -30,7 +30,7 @@ class ApplicationTest : public ::testing::Test {
   void ChooseMenuItem(const QString& item) {
     for (QAction* menu : app.window().menuBar()->actions()) {
       for (QAction* action : menu->menu()->actions()) {
-        if (action->text() == item) {
+        if (action->text().remove(QLatin1Char('&')) == item) {  // its access key unseen
           action->trigger();
           return;
         }
@@ -110,6 +110,17 @@ TEST_F(ApplicationTest, OnlineACopyIsShownAtOnceAndLookedUpHalfASecondLater) {
   ASSERT_TRUE(RunEventsUntil([&] { return Panes() != "|"; }));
   EXPECT_EQ(Panes(), "\r\n[g\xC9\x99\xCA\x8A]|\r\nv. \xE5\x8E\xBB");
   EXPECT_EQ(web.AskedWords(), std::vector<std::string>{"go"});
+}
+
+TEST_F(ApplicationTest, EachCopyTakesTheKeysToTheTranscriptionPane) {
+  ASSERT_TRUE(StartOnline());
+  app.window().activateWindow();
+  app.window().meaningPane().setFocus();
+  RunEventsFor(50);
+  ASSERT_TRUE(app.window().meaningPane().hasFocus());
+  clipboard.Copy("go");
+  ASSERT_TRUE(RunEventsUntil([&] { return Panes() != "|"; }));
+  EXPECT_TRUE(app.window().transcriptionPane().hasFocus());
 }
 
 TEST_F(ApplicationTest, ABurstIsLookedUpOnceByItsNewestText) {
