@@ -4,8 +4,8 @@
 # description, nothing below the window's edge reported as showing, the focus at the start
 # on the visible transcription pane, F10 opening the first menu and the Menu key the pane's
 # context menu, Esc leaving menus before it closes the window. Then with the system font
-# at 16 pt (a qt6ct configuration): every character of the transcription lies inside the
-# pane's rectangle on the screen.
+# at 16 and 20 pt (a qt6ct configuration), also scaled by 1.25 and 2: every character of the
+# transcription lies inside the pane's rectangle on the screen.
 set -u
 program=$1 server=$2 fixtures=$3
 source "$(dirname "$0")/xvfb.sh"
@@ -57,22 +57,33 @@ sleep 0.3
 kill -0 "$APP_PID" || fail "Esc in the context menu closed the window"
 close_with_escape "$wid"
 
-# The system font at 16 pt.
+# Large system fonts (a qt6ct configuration), also with the whole window scaled: every
+# character of the transcription lies inside its pane on the screen, and the window keeps
+# its width. 16 pt is 21 px at 96 dpi: lower characters would mean the setting did not take.
 mkdir -p "$work/config/qt6ct"
-cat >"$work/config/qt6ct/qt6ct.conf" <<CONF
+seen_widths=()
+for setting in "16 1" "20 1.25" "16 2"; do
+  read -r points scale <<<"$setting"
+  cat >"$work/config/qt6ct/qt6ct.conf" <<CONF
 [Appearance]
 style=Fusion
 [Fonts]
-general="WenQuanYi Micro Hei,16,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"
-fixed="WenQuanYi Micro Hei Mono,16,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"
+general="WenQuanYi Micro Hei,$points,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"
+fixed="WenQuanYi Micro Hei Mono,$points,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"
 CONF
-start_program env XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORMTHEME=qt6ct "$program"
-wait_for_frame "$wid" || fail "openbox did not frame the window at 16 pt"
-copy_text hello
-wait_for_request "/search?q=hello&" 5 >/dev/null || fail "hello was not looked up at 16 pt"
-# 16 pt is 21 px at 96 dpi: characters lower than that mean the font setting did not take.
-"${probe[@]}" "$APP_PID" extents "[həˈləʊ]" 21 || fail "at 16 pt"
-read_geometry "$wid"
-((CW == 395)) || fail "at 16 pt the window is $CW wide"
-close_with_escape "$wid"
-echo "PASS"
+  start_program env XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORMTHEME=qt6ct \
+    QT_SCALE_FACTOR="$scale" "$program"
+  wait_for_frame "$wid" || fail "openbox did not frame the window at $points pt, scale $scale"
+  seen=$(wc -l <"$SERVER_LOG")
+  copy_text hello
+  wait_for_request "/search?q=hello&" 5 "$seen" >/dev/null ||
+    fail "hello was not looked up at $points pt, scale $scale"
+  "${probe[@]}" "$APP_PID" extents "[həˈləʊ]" 21 || fail "at $points pt, scale $scale"
+  read_geometry "$wid"
+  expected=$(awk -v s="$scale" 'BEGIN { printf "%d", 395 * s + 0.5 }')
+  ((CW >= expected - 1 && CW <= expected + 1)) ||
+    fail "at $points pt, scale $scale the window is $CW wide, not $expected"
+  seen_widths+=("${points}pt/x$scale: ${CW}px wide")
+  close_with_escape "$wid"
+done
+echo "PASS (${seen_widths[*]})"
