@@ -35,8 +35,14 @@ start_server "$server" "$work"
 start_program "$program"
 wait_for_frame "$wid" || fail "openbox did not frame the window"
 "${probe[@]}" "$APP_PID" start || fail "at the start"
+# The note is announced as it changes, and stays in the pane's description.
+"${probe[@]}" "$APP_PID" announced "查无结果" >"$work/listen" 2>&1 &
+LISTEN_PID=$!
+for ((i = 0; i < 100; i++)); do grep -q listening "$work/listen" && break; sleep 0.1; done
+grep -q listening "$work/listen" || fail "the AT-SPI listener did not start: $(cat "$work/listen")"
 copy_text qwzx
 wait_for_request "/search?q=qwzx&" 5 >/dev/null || fail "qwzx was not looked up"
+wait "$LISTEN_PID" || fail "the note was not announced: $(cat "$work/listen")"
 "${probe[@]}" "$APP_PID" note "查无结果" || fail "the note is not in the accessibility tree"
 xdotool windowfocus --sync "$wid" key F10
 "${probe[@]}" "$APP_PID" menu || fail "F10 did not open the first menu"

@@ -6,6 +6,8 @@ it does not within its wait (every wait is bounded). Checks:
   start                the panes are named distinctly, the update area is not showing, and
                        the focused control is the transcription pane, showing, on screen
   note TEXT            the transcription pane's description carries TEXT
+  announced TEXT       prints "listening", then waits for the transcription pane to announce
+                       a description that carries TEXT (a change event, as Orca hears it)
   menu                 the first menu ("about") is open: its items are showing
   extents TEXT MIN_H   every character of TEXT in the transcription pane lies inside the
                        pane's on-screen rectangle, and is at least MIN_H pixels high
@@ -127,6 +129,33 @@ def check_note(pid, text):
     until(check)
 
 
+def check_announced(pid, text):
+    from gi.repository import GLib
+
+    heard = []
+
+    def on_change(event):
+        try:
+            source = event.source
+            if (source.name == "音标" and source.get_process_id() == pid
+                    and text in source.description):
+                heard.append(source.description)
+                pyatspi.Registry.stop()
+        except Exception:  # an object that went away meanwhile
+            pass
+
+    def give_up():
+        pyatspi.Registry.stop()
+        return False
+
+    pyatspi.Registry.registerEventListener(on_change, "object:property-change:accessible-description")
+    GLib.timeout_add(int(WAIT_S * 1000), give_up)
+    GLib.idle_add(lambda: print("listening", flush=True) and False)
+    pyatspi.Registry.start()
+    if not heard:
+        fail("no description change carrying %r was announced" % text)
+
+
 def check_menu(pid):
     def check():
         nodes = objects(pid)
@@ -167,6 +196,8 @@ def main():
         check_start(pid)
     elif what == "note":
         check_note(pid, args[0])
+    elif what == "announced":
+        check_announced(pid, args[0])
     elif what == "menu":
         check_menu(pid)
     elif what == "extents":
