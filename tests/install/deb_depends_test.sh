@@ -3,7 +3,7 @@
 # as alternatives, besides the libraries it links (those need dpkg-shlibdeps, from
 # `scripts/install-deps --deb`; without it only the declared ones are checked).
 set -u
-build=$1
+build=$(cd "$1" && pwd)
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
