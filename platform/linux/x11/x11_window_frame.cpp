@@ -249,10 +249,11 @@ bool X11WindowFrame::nativeEventFilter(const QByteArray& eventType, void* messag
   auto* event = static_cast<xcb_generic_event_t*>(message);
   if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
   auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(event);
-  // A window manager that starts after the window was shown (Qt watches the root's
-  // properties).
-  if (notify->window == x_->root && notify->atom == x_->supportingWmCheck && window_.isVisible()) {
-    CheckKeepsAbove();
+  // A window manager that announces itself after the window was made (Qt watches the root's
+  // properties), as XWayland's may when it starts with its first client.
+  if (notify->window == x_->root && notify->atom == x_->supportingWmCheck) {
+    if (normalSize_.isValid()) SetNormalSize(normalSize_);
+    if (window_.isVisible()) CheckKeepsAbove();
     return false;
   }
   const xcb_window_t id = NativeWindow();
