@@ -11,7 +11,6 @@
 #include "app/connectivity.h"
 #include "app/desktop_identity.h"
 #include "app/settings.h"
-#include "platform/codepage.h"
 #include "platform/linux/curl_http.h"
 #include "platform/linux/desktop_clipboard.h"
 #include "platform/linux/espeak/espeak_engine.h"
@@ -30,8 +29,11 @@ Application::Application(const Platform& platform, const Addresses& addresses,
       watcher_(window_, platform.clipboard),
       controller_(window_, watcher_, webView_, addresses, platform.http, platform.clipboard,
                   platform.dialogs, platform.process, platform.urlOpener, platform.phonemiser) {
-  QObject::connect(&watcher_, &ClipboardWatcher::copied, &window_,
-                   [this] { controller_.Supersede(); });
+  QObject::connect(&watcher_, &ClipboardWatcher::copied, &window_, [this] {
+    controller_.Supersede();
+    // The keys go to the transcription, so that it can be copied as soon as it comes.
+    window_.transcriptionPane().setFocus();
+  });
   QObject::connect(&watcher_, &ClipboardWatcher::settled, &window_,
                    [this](const Text& word) { controller_.LookUp(word); });
   for (ResultPane* pane : {&window_.transcriptionPane(), &window_.meaningPane()}) {
@@ -92,7 +94,7 @@ QtMessageHandler g_defaultHandler = nullptr;
 
 // Shown in the word label, until the first copy, where a copy made while the window has no
 // focus cannot be heard (a native Wayland window without data-control).
-constexpr char kFocusOnlyNotice[] = "注意：仅当本窗口有焦点时才能获取复制的文字";
+constexpr char kFocusOnlyNotice[] = "仅当本窗口有焦点时才能获取复制的文字";
 
 // Qt ends the process from a fatal message when no platform plugin can open a display;
 // turn that into a clear message and the exit code of a window that cannot be created.
@@ -129,7 +131,7 @@ int RunTellavox(const char* programPath) {
   Application app({http, *clipboard.clipboard, dialogs, process, urlOpener, synthesiser},
                   BuiltInAddresses(), WebViewHost::DefaultHelperPath());
   if (!clipboard.HearsUnfocusedCopies()) {
-    app.window().wordLabel().SetCaption(Utf8ToCp936(kFocusOnlyNotice));
+    app.window().ShowNotice(QString::fromUtf8(kFocusOnlyNotice));
   }
   app.Start();
   qtApp.exec();

@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
+#include "app/pane_accessible.h"
+#include "app/pane_reading.h"
 #include "platform/codepage.h"
 #include "platform/linux/x11/x11_window_frame.h"
 
@@ -15,34 +18,74 @@ namespace tellavox {
 
 namespace {
 
-// Esc closes the window from any of its controls, through the ordinary close path. An
-// application-wide filter sees the key before an editable pane, which claims Esc itself.
-class EscapeCloses : public QObject {
- public:
-  explicit EscapeCloses(MainWindow* window) : QObject(window), window_(window) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress ||
-        static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape) {
-      return false;
-    }
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget == nullptr || widget->window() != window_) return false;
-    window_->close();
-    return true;
-  }
-
- private:
-  MainWindow* window_;
-};
-
 void Place(QWidget* w, const char* name, int left, int top, int width, int height) {
   w->setObjectName(QString::fromUtf8(name));
   w->setGeometry(left, top, width, height);
 }
 
+// Accessible names say which control holds what; descriptions say a little more.
+void Describe(QWidget* w, const char* name, const char* description) {
+  w->setAccessibleName(QString::fromUtf8(name));
+  w->setAccessibleDescription(QString::fromUtf8(description));
+}
+
 }  // namespace
+
+// The window's keys, seen before any control (an editable pane claims most keys itself):
+// - Esc closes the window from any control, through the ordinary close path; in the menu
+//   bar's keyboard mode it only leaves that mode.
+// - F10 opens the first menu, as on other desktops.
+// - Ctrl+Tab and Ctrl+Shift+Tab move the focus on, also out of a pane, where Tab is typed.
+// - Shift+F10 opens the focused control's context menu, as the Menu key does (Qt's own).
+class WindowKeys : public QObject {
+ public:
+  explicit WindowKeys(MainWindow* window) : QObject(window), window_(window) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || widget->window() != window_) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    switch (key->key()) {
+      case Qt::Key_Escape:
+        if (qobject_cast<QMenuBar*>(widget) != nullptr) return false;
+        window_->close();
+        return true;
+      case Qt::Key_F10:
+        if (mods == Qt::ShiftModifier) return OpenContextMenu(widget);
+        if (mods != Qt::NoModifier) return false;
+        if (QAction* first = window_->menuBar()->actions().value(0)) {
+          window_->menuBar()->setActiveAction(first);
+        }
+        return true;
+      case Qt::Key_Tab:
+      case Qt::Key_Backtab:
+        if (!(mods & Qt::ControlModifier) || (mods & (Qt::AltModifier | Qt::MetaModifier))) {
+          return false;
+        }
+        window_->focusNextPrevChild(key->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
+        return true;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  // The menu of the control with the focus, at its text cursor or its middle.
+  static bool OpenContextMenu(QWidget* widget) {
+    QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : widget;
+    if (target->contextMenuPolicy() == Qt::NoContextMenu) return false;
+    QPoint at = target->inputMethodQuery(Qt::ImCursorRectangle).toRect().bottomLeft();
+    if (!target->rect().contains(at)) at = target->rect().center();
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &menu);
+    return true;
+  }
+
+  MainWindow* window_;
+};
 
 MainWindow::MainWindow()
     : QMainWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -58,23 +101,28 @@ MainWindow::MainWindow()
   // Centred on the whole screen, by the outer size.
   QRect screen = QGuiApplication::primaryScreen()->geometry();
   move((screen.width() - kOuterWidth) / 2, (screen.height() - kInitialHeight) / 2);
-  qApp->installEventFilter(new EscapeCloses(this));
+  qApp->installEventFilter(new WindowKeys(this));
+  frame_->OnCannotKeepAbove([this] { ShowNotice(QStringLiteral("此桌面不能置顶本窗口")); });
+  // At the start and after each lookup the keys go to the transcription, ready to copy it.
+  transcriptionPane_->setFocus();
 }
 
 void MainWindow::BuildMenus() {
-  QMenu* about = menuBar()->addMenu(QStringLiteral("about"));
-  connect(about->addAction(QStringLiteral("update")), &QAction::triggered, this,
+  // Access keys go on characters the texts already have, so the texts read as they are.
+  QMenu* about = menuBar()->addMenu(QStringLiteral("&about"));
+  connect(about->addAction(QStringLiteral("&update")), &QAction::triggered, this,
           &MainWindow::updateRequested);
-  connect(about->addAction(QStringLiteral("introduction")), &QAction::triggered, this,
+  connect(about->addAction(QStringLiteral("&introduction")), &QAction::triggered, this,
           &MainWindow::introductionRequested);
-  QMenu* trouble = menuBar()->addMenu(QStringLiteral("软件出问题了?"));
-  connect(trouble->addAction(QStringLiteral("通过论坛联系我(Quorvale)")), &QAction::triggered, this,
-          &MainWindow::forumRequested);
+  QMenu* trouble = menuBar()->addMenu(QStringLiteral("软件出问题了&?"));
+  connect(trouble->addAction(QStringLiteral("通过论坛联系我(&Quorvale)")), &QAction::triggered,
+          this, &MainWindow::forumRequested);
   connect(trouble->addAction(QStringLiteral("重启软件")), &QAction::triggered, this,
           &MainWindow::restartRequested);
 }
 
 void MainWindow::BuildControls(QWidget* client) {
+  InstallPaneAccessible();  // before a pane is first asked for its accessible interface
   // Created in this order, which is also the Tab order of those that take the focus.
   cover_ = new QWidget(client);
   Place(cover_, "图片框1", 73, 65, 256, 236);
@@ -110,11 +158,53 @@ void MainWindow::BuildControls(QWidget* client) {
   QWidget* stacking[] = {cover_,       updateView_, releaseNotes_,     updateCaption_,
                          meaningPane_, wordLabel_,  transcriptionPane_};
   for (auto it = std::rbegin(stacking); it != std::rend(stacking); ++it) (*it)->raise();
+
+  Describe(wordLabel_, "复制的文字", "最近一次复制的文字，按它查询音标和释义");
+  wordLabel_->SetAccessibleSubject(wordLabel_->accessibleName());
+  transcriptionPane_->setAccessibleName(QStringLiteral("音标"));
+  new NoteAsDescription(*transcriptionPane_, QStringLiteral("复制的单词的音标"));
+  meaningPane_->setAccessibleName(QStringLiteral("释义"));
+  new NoteAsDescription(*meaningPane_, QStringLiteral("复制的单词的第一条释义"));
+  for (ResultPane* pane : {transcriptionPane_, meaningPane_}) new ResultInSight(*pane);
+  Describe(updateCaption_, "更新提示", "有新版本时在这里提示");
+  updateCaption_->SetAccessibleSubject(updateCaption_->accessibleName());
+  Describe(releaseNotes_, "更新说明", "新版本的更新说明");
+  Describe(updateView_, "下载页面", "新版本的下载页面");
+  Describe(cover_, "更新区域的遮板", "在有新版本之前遮住更新区域");
+  client->installEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == centralWidget() && event->type() == QEvent::Resize) ShowControlsInSight();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::ShowControlsInSight() {
+  const QRect client = centralWidget()->rect();
+  QWidget* belowPanes[] = {cover_, updateView_, releaseNotes_, updateCaption_};
+  for (QWidget* w : belowPanes) {
+    const bool inSight = client.intersects(w->geometry()) && !(w == cover_ && coverLifted_);
+    // Hiding a control that has the focus hands it on; the transcription is where it belongs.
+    if (!inSight && w->hasFocus()) transcriptionPane_->setFocus();
+    w->setVisible(inSight);
+  }
+}
+
+void MainWindow::ShowNotice(const QString& notice) {
+  notices_.append(notice);
+  const QString shown = QStringLiteral("注意：") + notices_.join(QStringLiteral("；"));
+  wordLabel_->setToolTip(shown);
+  // A copy owns the label from then on.
+  const Text& caption = wordLabel_->Caption();
+  if (!caption.View().empty() && caption.View() != noticeCaption_.View()) return;
+  noticeCaption_ = Utf8ToCp936(shown.toStdString());
+  wordLabel_->SetCaption(noticeCaption_);
 }
 
 void MainWindow::OpenUpdateArea(const Text& caption, const Text& notes) {
   updateCaption_->SetCaption(caption);
   SetReleaseNotes(notes);
+  coverLifted_ = true;
   cover_->hide();
   SetHeight(kUpdateAreaHeight);
 }

@@ -7,6 +7,7 @@
 
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QStringList>
 
 #include "app/result_pane.h"
 #include "app/text_label.h"
@@ -51,6 +52,10 @@ class MainWindow : public QMainWindow {
   void SetAlwaysOnTop(bool on);
   bool IsAlwaysOnTop() const;
 
+  /// Says something about this desktop in the word label until the next copy replaces it
+  /// (several notices share the label), and keeps it in the label's tooltip.
+  void ShowNotice(const QString& notice);
+
  signals:
   void updateRequested();        // "about" → "update"
   void introductionRequested();  // "about" → "introduction"
@@ -62,11 +67,17 @@ class MainWindow : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;  // the client area's size
 
  private:
+  friend class WindowKeys;
+
   void BuildMenus();
   void BuildControls(QWidget* client);
   void ApplySize();
+  /// Controls that lie wholly outside the client area are hidden: neither Tab nor a screen
+  /// reader should find what the user cannot see. They show when the window grows.
+  void ShowControlsInSight();
 
   TextLabel* wordLabel_ = nullptr;
   ResultPane* transcriptionPane_ = nullptr;
@@ -77,6 +88,9 @@ class MainWindow : public QMainWindow {
   QWidget* updateView_ = nullptr;
   X11WindowFrame* frame_ = nullptr;  // what the window manager is told about the frame
   int outerHeight_ = kInitialHeight;
+  bool coverLifted_ = false;  // the update area has opened
+  QStringList notices_;
+  Text noticeCaption_;  // the word label's caption while it shows the notices
 };
 
 }  // namespace tellavox

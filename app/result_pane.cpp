@@ -46,6 +46,13 @@ void ResultPane::SetUp() {
   send(Sci::SCI_SETMARGINWIDTHN, 1, 0);
   send(Sci::SCI_STYLESETFORE, kNoteStyle, kGrey);
   send(Sci::SCI_ANNOTATIONSETVISIBLE, Sci::ANNOTATION_STANDARD);
+  // The pane's colours come from the palette (black on white in the default light one): the
+  // caret and the note's strip take them too, or a dark theme shows a black caret and a
+  // white strip.
+  const QColor text = palette().color(QPalette::Text);
+  send(Sci::SCI_SETCARETFORE,
+       static_cast<unsigned long>(text.red() | text.green() << 8 | text.blue() << 16));
+  send(Sci::SCI_STYLESETBACK, kNoteStyle, SendScintilla(Sci::SCI_STYLEGETBACK, Sci::STYLE_DEFAULT));
 }
 
 void ResultPane::Clear() {

@@ -37,6 +37,17 @@ void TextLabel::SetCaption(const Text& caption) {
   shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
   shown.replace(QLatin1Char('\r'), QLatin1Char(' '));
   setText(shown);
+  NameAfterCaption();
+}
+
+void TextLabel::SetAccessibleSubject(const QString& subject) {
+  subject_ = subject;
+  NameAfterCaption();
+}
+
+void TextLabel::NameAfterCaption() {
+  if (subject_.isEmpty()) return;
+  setAccessibleName(text().isEmpty() ? subject_ : subject_ + QStringLiteral("：") + text());
 }
 
 }  // namespace tellavox

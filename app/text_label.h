@@ -16,8 +16,15 @@ class TextLabel : public QLabel {
   /// The caption exactly as last set (Unicode round trips could change its bytes).
   const Text& Caption() const { return caption_; }
 
+  /// What the label is for ("复制的文字"): its accessible name is that, followed by the
+  /// caption as shown when there is one, so a screen reader says both.
+  void SetAccessibleSubject(const QString& subject);
+
  private:
+  void NameAfterCaption();
+
   Text caption_;
+  QString subject_;
 };
 
 }  // namespace tellavox

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots of the loopback build under Xvfb, against the end-to-end
 # tests' fixture dictionary: after copying "hello", after copying a word the dictionary has
-# nothing for, and (against the accents test's fixtures) the two proposals: "ice cream" word
-# by word and a synthesised word. Run from a configured default build:
+# nothing for, the latter under a dark theme (qt6ct's "darker" colours), where the note and the
+# caret take the theme's colours, and (against the accents test's fixtures) the two proposals:
+# "ice cream" word by word and a synthesised word. Run from a configured default build:
 #   bash docs/screenshots.sh build/default
 set -u
 build=${1:-build/default}
@@ -22,13 +23,32 @@ wait_for_request "/" 20 >/dev/null || fail "no connectivity check"
 # Copies $1, waits for its lookup (query value $3, default $1) and $4 seconds more (default 1),
 # then takes the window into $2.
 shoot() {
+  local seen
+  seen=$(wc -l <"$SERVER_LOG")
   copy_text "$1"
-  wait_for_request "/search?q=${3:-$1}&" 5 >/dev/null || fail "no lookup of $1"
+  wait_for_request "/search?q=${3:-$1}&" 5 "$seen" >/dev/null || fail "no lookup of $1"
   sleep "${4:-1}"
   import -window "$wid" "$here/$2"
 }
 shoot hello screenshot.png
 shoot qwzx screenshot-found-nothing.png
+kill "$APP_PID"
+wait "$APP_PID" 2>/dev/null
+
+mkdir -p "$fixtures/config/qt6ct"
+cat >"$fixtures/config/qt6ct/qt6ct.conf" <<CONF
+[Appearance]
+style=Fusion
+custom_palette=true
+color_scheme_path=/usr/share/qt6ct/colors/darker.conf
+CONF
+seen=$(wc -l <"$SERVER_LOG")
+XDG_CONFIG_HOME="$fixtures/config" QT_QPA_PLATFORMTHEME=qt6ct "$build/tests/e2e/tellavox_loopback" &
+APP_PID=$!
+wid=$(wait_for_window TELLAVOX 15) || fail "no dark window appeared"
+wait_for_request "/" 20 "$seen" >/dev/null || fail "no connectivity check for the dark window"
+# The keys are in the transcription pane, so its caret shows beside the note.
+shoot qwzx screenshot-dark.png
 kill "$APP_PID" "$SERVER_PID"
 wait "$APP_PID" "$SERVER_PID" 2>/dev/null
 start_server "$build/tests/e2e/e2e_server" "$here/../tests/e2e/fixtures-accents"
@@ -36,5 +56,5 @@ start_program "$build/tests/e2e/tellavox_loopback"
 # The proposals come after the word requests and the synthesiser's first load.
 shoot "ice cream" screenshot-word-by-word.png "ice%20cream" 2
 shoot zorbulate screenshot-synthesised.png zorbulate 3
-echo "written: $here/screenshot{,-found-nothing,-word-by-word,-synthesised}.png"
+echo "written: $here/screenshot{,-found-nothing,-dark,-word-by-word,-synthesised}.png"
 rm -r "$fixtures"

@@ -31,7 +31,7 @@ class ApplicationTest : public ::testing::Test {
   void ChooseMenuItem(const QString& item) {
     for (QAction* menu : app.window().menuBar()->actions()) {
       for (QAction* action : menu->menu()->actions()) {
-        if (action->text() == item) {
+        if (action->text().remove(QLatin1Char('&')) == item) {  // its access key unseen
           action->trigger();
           return;
         }
@@ -132,6 +132,17 @@ TEST_F(ApplicationTest, ACopyWithoutTextLooksUpTheEmptyWordAndTheNoteSaysWhy) {
   ASSERT_TRUE(RunEventsUntil([&] { return Panes() != "|"; }));
   EXPECT_NE(transcription.Note(), QStringLiteral("剪贴板中没有文字"));
   EXPECT_NE(transcription.Note(), QStringLiteral("查询中…"));
+}
+
+TEST_F(ApplicationTest, EachCopyTakesTheKeysToTheTranscriptionPane) {
+  ASSERT_TRUE(StartOnline());
+  app.window().activateWindow();
+  app.window().meaningPane().setFocus();
+  RunEventsFor(50);
+  ASSERT_TRUE(app.window().meaningPane().hasFocus());
+  clipboard.Copy("go");
+  ASSERT_TRUE(RunEventsUntil([&] { return Panes() != "|"; }));
+  EXPECT_TRUE(app.window().transcriptionPane().hasFocus());
 }
 
 TEST_F(ApplicationTest, ABurstIsLookedUpOnceByItsNewestText) {

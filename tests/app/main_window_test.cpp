@@ -1,10 +1,14 @@
 #include "app/main_window.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
 #include <QWindow>
+
+#include <algorithm>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -29,21 +33,28 @@ struct ControlRow {
   const char* kind;  // the Qt class the control is built on
   QRect geometry;
   bool tabStop;
+  bool inSightAtStart;  // inside the client area of the window's first height
 };
+
+bool ReportedShowing(QWidget* w) {
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+  return a != nullptr && !a->state().invisible;
+}
 
 TEST_F(MainWindowTest, ControlsStandWhereTheyBelong) {
   const ControlRow rows[] = {
       // clang-format off
-      {&window.cover(),             "图片框1",      "QWidget",       {73, 65, 256, 236}, false},
-      {&window.updateView(),        "超文本浏览框1", "QWidget",       {8, 256, 376, 40},  true},
-      {&window.releaseNotes(),      "编辑框1",      "QLineEdit",     {8, 88, 376, 164},  true},
-      {&window.updateCaption(),     "标签2",        "QLabel",        {160, 64, 80, 24},  false},
-      {&window.meaningPane(),       "代码编辑框2",   "QsciScintilla", {201, 24, 192, 40}, true},
-      {&window.wordLabel(),         "标签1",        "QLabel",        {8, 0, 384, 24},    false},
-      {&window.transcriptionPane(), "代码编辑框1",   "QsciScintilla", {0, 24, 200, 40},   true},
+      {&window.cover(),             "图片框1",      "QWidget",       {73, 65, 256, 236}, false, false},
+      {&window.updateView(),        "超文本浏览框1", "QWidget",       {8, 256, 376, 40},  true,  false},
+      {&window.releaseNotes(),      "编辑框1",      "QLineEdit",     {8, 88, 376, 164},  true,  false},
+      {&window.updateCaption(),     "标签2",        "QLabel",        {160, 64, 80, 24},  false, false},
+      {&window.meaningPane(),       "代码编辑框2",   "QsciScintilla", {201, 24, 192, 40}, true,  true},
+      {&window.wordLabel(),         "标签1",        "QLabel",        {8, 0, 384, 24},    false, true},
+      {&window.transcriptionPane(), "代码编辑框1",   "QsciScintilla", {0, 24, 200, 40},   true,  true},
       // clang-format on
   };
   window.show();
+  QSet<QString> accessibleNames;
   for (const ControlRow& row : rows) {
     SCOPED_TRACE(row.name);
     QWidget* w = Control(row.name);
@@ -51,9 +62,25 @@ TEST_F(MainWindowTest, ControlsStandWhereTheyBelong) {
     EXPECT_EQ(w, row.role);
     EXPECT_EQ(w->parentWidget(), window.centralWidget());
     EXPECT_EQ(w->geometry(), row.geometry);
-    EXPECT_TRUE(w->isVisible());
+    // What lies below the window's edge is neither shown nor reported as showing.
+    EXPECT_EQ(w->isVisible(), row.inSightAtStart);
+    EXPECT_EQ(ReportedShowing(w), row.inSightAtStart);
     EXPECT_EQ((w->focusPolicy() & Qt::TabFocus) != 0, row.tabStop);
     EXPECT_TRUE(w->inherits(row.kind));
+    EXPECT_FALSE(w->accessibleName().isEmpty());
+    EXPECT_FALSE(w->accessibleDescription().isEmpty());
+    accessibleNames.insert(w->accessibleName());
+  }
+  EXPECT_EQ(accessibleNames.size(), static_cast<int>(std::size(rows)));
+  EXPECT_EQ(window.transcriptionPane().accessibleName(), "音标");
+  EXPECT_EQ(window.meaningPane().accessibleName(), "释义");
+  // The whole layout shows once the window is high enough for it.
+  window.SetHeight(MainWindow::kUpdateAreaHeight);
+  QApplication::processEvents();
+  for (const ControlRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_TRUE(Control(row.name)->isVisible());
+    EXPECT_TRUE(ReportedShowing(Control(row.name)));
   }
 }
 
@@ -106,17 +133,41 @@ TEST_F(MainWindowTest, MaximizingShowsTheWholeLayout) {
   EXPECT_EQ(window.centralWidget()->size(), QSize(395, 64));
 }
 
+// A menu text as it reads: the access key's "&" is not shown.
+QString Shown(QString text) { return text.remove(QLatin1Char('&')); }
+
+// Access keys are distinct among the titles and within each menu, and every text that has a
+// character one can type (a Latin letter, "?") has one.
+void ExpectAccessKeys(const QList<QAction*>& actions) {
+  QSet<QKeySequence> keys;
+  for (QAction* action : actions) {
+    SCOPED_TRACE(action->text().toStdString());
+    const QString text = action->text();
+    const QKeySequence key = QKeySequence::mnemonic(text);
+    const bool typeable = std::any_of(text.begin(), text.end(), [](QChar c) {
+      return c.unicode() < 0x80 && (c.isLetter() || c == QLatin1Char('?'));
+    });
+    EXPECT_EQ(!key.isEmpty(), typeable);
+    if (!key.isEmpty()) {
+      EXPECT_FALSE(keys.contains(key));
+    }
+    keys.insert(key);
+  }
+}
+
 TEST_F(MainWindowTest, MenusCarryTheirTextsInOrder) {
   std::vector<std::pair<QString, std::vector<QString>>> menus;
+  ExpectAccessKeys(window.menuBar()->actions());
   for (QAction* menuAction : window.menuBar()->actions()) {
     std::vector<QString> items;
+    ExpectAccessKeys(menuAction->menu()->actions());
     for (QAction* item : menuAction->menu()->actions()) {
       EXPECT_FALSE(item->isSeparator());
       EXPECT_TRUE(item->shortcut().isEmpty());
       EXPECT_FALSE(item->isCheckable());
-      items.push_back(item->text());
+      items.push_back(Shown(item->text()));
     }
-    menus.emplace_back(menuAction->text(), items);
+    menus.emplace_back(Shown(menuAction->text()), items);
   }
   decltype(menus) expected = {
       {"about", {"update", "introduction"}},
@@ -231,7 +282,7 @@ TEST_F(MainWindowTest, AHugeCaptionIsKeptWholeButShownInPart) {
 
 TEST_F(MainWindowTest, TheUpdateAreaOpensWithItsCaptionAndNotesAndTheCoverGone) {
   window.show();
-  EXPECT_TRUE(window.cover().isVisible());
+  EXPECT_FALSE(window.cover().isVisible()) << "below the window's edge";
   window.OpenUpdateArea("\xD3\xD0", "v1.1 \xD0\xC2");
   EXPECT_EQ(window.updateCaption().Caption(), "\xD3\xD0");
   EXPECT_EQ(window.releaseNotes().text(), QString::fromUtf8("v1.1 新"));
@@ -240,6 +291,120 @@ TEST_F(MainWindowTest, TheUpdateAreaOpensWithItsCaptionAndNotesAndTheCoverGone) 
   EXPECT_EQ(window.OuterHeight(), MainWindow::kUpdateAreaHeight);
   EXPECT_TRUE(window.updateView().isVisible());
   EXPECT_TRUE(window.releaseNotes().isVisible());
+}
+
+}  // namespace
+}  // namespace tellavox
+
+namespace tellavox {
+namespace {
+
+// Presses a key in the open menu or else in the control with the focus, as the keyboard does.
+void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QWidget* target = QApplication::activePopupWidget() != nullptr ? QApplication::activePopupWidget()
+                                                                 : QApplication::focusWidget();
+  ASSERT_NE(target, nullptr);
+  QKeyEvent press(QEvent::KeyPress, key, modifiers);
+  QApplication::sendEvent(target, &press);
+}
+
+class MainWindowKeysTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+  }
+  QString Focused() {
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+  }
+  /// The controls Ctrl+Tab visits from the focused one until it comes back (at most 10).
+  std::vector<QString> CtrlTabRound(Qt::KeyboardModifiers extra = Qt::NoModifier) {
+    std::vector<QString> visited;
+    const QString start = Focused();
+    for (int i = 0; i < 10; ++i) {
+      Press(Qt::Key_Tab, Qt::ControlModifier | extra);
+      visited.push_back(Focused());
+      if (visited.back() == start) break;
+    }
+    return visited;
+  }
+};
+
+TEST_F(MainWindowKeysTest, CtrlTabGoesRoundTheVisibleControlsFromTheTranscription) {
+  EXPECT_EQ(Focused(), "代码编辑框1");
+  EXPECT_EQ(CtrlTabRound(), (std::vector<QString>{"代码编辑框2", "代码编辑框1"}));
+  EXPECT_EQ(CtrlTabRound(Qt::ShiftModifier), (std::vector<QString>{"代码编辑框2", "代码编辑框1"}));
+  // Nothing was typed into the panes on the way.
+  EXPECT_EQ(window.transcriptionPane().Bytes(), "");
+  EXPECT_EQ(window.meaningPane().Bytes(), "");
+
+  window.SetHeight(MainWindow::kUpdateAreaHeight);
+  QApplication::processEvents();
+  EXPECT_EQ(CtrlTabRound(),
+            (std::vector<QString>{"超文本浏览框1", "编辑框1", "代码编辑框2", "代码编辑框1"}));
+  EXPECT_EQ(CtrlTabRound(Qt::ShiftModifier),
+            (std::vector<QString>{"代码编辑框2", "编辑框1", "超文本浏览框1", "代码编辑框1"}));
+}
+
+TEST_F(MainWindowKeysTest, FocusLeftBelowTheEdgeComesBackToTheTranscription) {
+  window.showMaximized();
+  QApplication::processEvents();
+  ASSERT_TRUE(window.releaseNotes().isVisible());
+  window.releaseNotes().setFocus();
+  window.showNormal();
+  QApplication::processEvents();
+  EXPECT_FALSE(window.releaseNotes().isVisible());
+  EXPECT_EQ(Focused(), "代码编辑框1");
+}
+
+TEST_F(MainWindowKeysTest, F10OpensTheFirstMenuWhoseEscLeavesTheWindowOpen) {
+  Press(Qt::Key_F10);
+  QApplication::processEvents();
+  QAction* first = window.menuBar()->actions().value(0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(window.menuBar()->activeAction(), first);
+  EXPECT_TRUE(first->menu()->isVisible());
+  // Esc closes the open menu, then leaves the menu bar, before it closes the window.
+  auto inMenus = [&] {
+    return QApplication::activePopupWidget() != nullptr ||
+           QApplication::focusWidget() == window.menuBar();
+  };
+  for (int i = 0; i < 5 && inMenus(); ++i) {
+    Press(Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(closings, 0);
+  }
+  EXPECT_FALSE(first->menu()->isVisible());
+  EXPECT_EQ(Focused(), "代码编辑框1");
+  Press(Qt::Key_Escape);
+  EXPECT_EQ(closings, 1);
+}
+
+TEST_F(MainWindowKeysTest, ShiftF10OpensThePanesContextMenu) {
+  Press(Qt::Key_F10, Qt::ShiftModifier);
+  QApplication::processEvents();
+  QWidget* popup = QApplication::activePopupWidget();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->inherits("QMenu"));
+  EXPECT_EQ(window.menuBar()->activeAction(), nullptr);
+  popup->close();
+  EXPECT_EQ(closings, 0);
+}
+
+TEST_F(MainWindowTest, NoticesShareTheWordLabelUntilACopyTakesIt) {
+  window.ShowNotice("仅当本窗口有焦点时才能获取复制的文字");
+  EXPECT_EQ(window.wordLabel().text(), "注意：仅当本窗口有焦点时才能获取复制的文字");
+  window.ShowNotice("此桌面不能置顶本窗口");
+  const QString both = "注意：仅当本窗口有焦点时才能获取复制的文字；此桌面不能置顶本窗口";
+  EXPECT_EQ(window.wordLabel().text(), both);
+  EXPECT_EQ(window.wordLabel().toolTip(), both);
+  // A notice that comes after a copy leaves the copied word in the label.
+  window.wordLabel().SetCaption("hello");
+  window.ShowNotice("x");
+  EXPECT_EQ(window.wordLabel().text(), "hello");
+  EXPECT_EQ(window.wordLabel().toolTip(), both + "；x");
+  EXPECT_EQ(window.wordLabel().accessibleName(), "复制的文字：hello");
 }
 
 }  // namespace

@@ -19,6 +19,21 @@ wait_for_window TELLAVOX 20 >/dev/null || fail "no X11 window on XWayland's disp
 is_xwayland_window() { swaymsg -q '[shell="xwayland" title="^TELLAVOX$"] nop' 2>/dev/null; }
 for ((i = 0; i < 50 * E2E_SLOW; i++)); do is_xwayland_window && break; sleep 0.1; done
 is_xwayland_window || fail "the window is not an XWayland window"
+# Floating at its own size: tiled, it would be stretched over the output and show the
+# hidden update area. sway cannot keep it above others, and the window says so once.
+placed=$(swaymsg -t get_tree | /usr/bin/python3 -c '
+import json, sys
+def walk(node, floating):
+    yield node, floating
+    for child in node.get("nodes", []):
+        yield from walk(child, floating)
+    for child in node.get("floating_nodes", []):
+        yield from walk(child, True)
+for node, floating in walk(json.load(sys.stdin), False):
+    if node.get("name") == "TELLAVOX" and node.get("shell") == "xwayland":
+        g = node["geometry"]
+        print(node["type"], floating, "%dx%d" % (g["width"], g["height"]))')
+[[ "$placed" == "floating_con True 395x84" ]] || fail "placed as: ${placed:-not found}"
 wait_for_request "/" 20 >/dev/null || fail "no connectivity check"
 
 spawn_as_user weston-flower >/dev/null 2>&1
@@ -41,6 +56,8 @@ for word in alpha bravo charlie; do
 done
 ! grep -q "/search?q=&" "$SERVER_LOG" || fail "an empty word was looked up"
 ! grep -q "/search?q=before" "$SERVER_LOG" || fail "text from before the start was looked up"
+n=$(grep -c "cannot keep the window above others" "$WL_RUNTIME/app.log")
+[[ $n -eq 1 ]] || fail "the stacking notice was said $n times: $(cat "$WL_RUNTIME/app.log")"
 n=$(grep -c "/search?" "$SERVER_LOG")
 [[ $n -eq 3 ]] || fail "$n lookups instead of 3: $(cat "$SERVER_LOG")"
 echo "PASS"

@@ -15,6 +15,8 @@ wait_for_request "/" 20 >/dev/null || fail "no connectivity check: $(cat "$WL_RU
 sleep 1
 n=$(grep -c "copies are heard only while its window has the focus" "$WL_RUNTIME/app.log")
 [[ $n -eq 1 ]] || fail "the notice was said $n times: $(cat "$WL_RUNTIME/app.log")"
+n=$(grep -c "a Wayland compositor cannot keep the window above others" "$WL_RUNTIME/app.log")
+[[ $n -eq 1 ]] || fail "the stacking notice was said $n times: $(cat "$WL_RUNTIME/app.log")"
 
 # Focus goes away and comes back: to a native window and back, and to each wl-copy (which
 # takes the focus to set the selection, without data-control).

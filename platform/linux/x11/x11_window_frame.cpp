@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -75,9 +76,14 @@ struct X11WindowFrame::Connection {
   xcb_atom_t maximizeHorz;
   xcb_atom_t maximizeVert;
   xcb_atom_t supportingWmCheck;
+  xcb_atom_t netSupported;
+  xcb_atom_t stateAbove;
+  xcb_atom_t netWmName;
+  xcb_atom_t utf8String;
 };
 
 X11WindowFrame::X11WindowFrame(QWidget& window) : QObject(&window), window_(window) {
+  window_.installEventFilter(this);  // the first Show, for CheckKeepsAbove
   auto* x11 =
       qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   if (x11 == nullptr || x11->connection() == nullptr) return;
@@ -88,10 +94,18 @@ X11WindowFrame::X11WindowFrame(QWidget& window) : QObject(&window), window_(wind
                       Intern(c, "_NET_WM_ALLOWED_ACTIONS"),
                       Intern(c, "_NET_WM_ACTION_MAXIMIZE_HORZ"),
                       Intern(c, "_NET_WM_ACTION_MAXIMIZE_VERT"),
-                      Intern(c, "_NET_SUPPORTING_WM_CHECK")};
+                      Intern(c, "_NET_SUPPORTING_WM_CHECK"),
+                      Intern(c, "_NET_SUPPORTED"),
+                      Intern(c, "_NET_WM_STATE_ABOVE"),
+                      Intern(c, "_NET_WM_NAME"),
+                      Intern(c, "UTF8_STRING")};
+  // The first screen's root, until the window's own is known: the window manager is asked
+  // about sizes before the window exists.
+  if (xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data) {
+    x_->root = screen->root;
+  }
   // The hints go on each native window the widget gets, as soon as it has one: before it is
   // first mapped, when the window manager reads them.
-  window_.installEventFilter(this);
   Apply();
   // Qt writes its own hints (resizable) whenever the window's flags change; they are put
   // right again when that shows, as is the window manager's answer about maximizing.
@@ -112,8 +126,53 @@ uint32_t X11WindowFrame::Functions() const {
 }
 
 bool X11WindowFrame::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == &window_ && event->type() == QEvent::WinIdChange) Apply();
+  if (watched != &window_) return false;
+  if (event->type() == QEvent::WinIdChange) Apply();
+  if (event->type() == QEvent::Show) CheckKeepsAbove();
   return false;
+}
+
+void X11WindowFrame::OnCannotKeepAbove(std::function<void()> said) {
+  cannotKeepAbove_ = std::move(said);
+}
+
+void X11WindowFrame::CheckKeepsAbove() {
+  if (keepAboveChecked_) return;
+  std::string manager;
+  if (x_ == nullptr) {
+    if (QGuiApplication::platformName() != QLatin1String("wayland")) return;
+    manager = "a Wayland compositor";
+  } else {
+    if (!WindowManagerRuns()) return;  // no manager yet: asked again when one announces itself
+    std::vector<uint32_t> supported = Read32(x_->c, x_->root, x_->netSupported, XCB_ATOM_ATOM);
+    if (std::find(supported.begin(), supported.end(), x_->stateAbove) != supported.end()) {
+      keepAboveChecked_ = true;
+      return;
+    }
+    manager = "the window manager (" + WindowManagerName() + ")";
+  }
+  keepAboveChecked_ = true;
+  std::fprintf(stderr, "TELLAVOX: %s cannot keep the window above others\n", manager.c_str());
+  if (cannotKeepAbove_) cannotKeepAbove_();
+}
+
+std::string X11WindowFrame::WindowManagerName() const {
+  if (!WindowManagerRuns()) return {};
+  const xcb_window_t check = Read32(x_->c, x_->root, x_->supportingWmCheck, XCB_ATOM_WINDOW)[0];
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      x_->c, xcb_get_property(x_->c, 0, check, x_->netWmName, x_->utf8String, 0, 256), nullptr);
+  std::string name;
+  if (reply != nullptr && reply->format == 8) {
+    name.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                static_cast<size_t>(xcb_get_property_value_length(reply)));
+  }
+  std::free(reply);
+  return name;
+}
+
+bool X11WindowFrame::FixesSizeToFloat() const {
+  // The X11 window manager of every wlroots compositor names itself so.
+  return x_ != nullptr && WindowManagerName() == "wlroots wm";
 }
 
 uint32_t X11WindowFrame::NativeWindow() const {
@@ -125,12 +184,10 @@ uint32_t X11WindowFrame::NativeWindow() const {
 void X11WindowFrame::Apply() {
   const xcb_window_t id = NativeWindow();
   if (x_ == nullptr || id == XCB_WINDOW_NONE) return;
-  if (x_->root == XCB_WINDOW_NONE) {
-    if (xcb_query_tree_reply_t* tree =
-            xcb_query_tree_reply(x_->c, xcb_query_tree(x_->c, id), nullptr)) {
-      x_->root = tree->root;
-      std::free(tree);
-    }
+  if (xcb_query_tree_reply_t* tree =
+          xcb_query_tree_reply(x_->c, xcb_query_tree(x_->c, id), nullptr)) {
+    x_->root = tree->root;
+    std::free(tree);
   }
   const MotifHints hints = HintsWith(Functions());
   xcb_change_property(x_->c, XCB_PROP_MODE_REPLACE, id, x_->motifHints, x_->motifHints, 32,
@@ -141,6 +198,9 @@ void X11WindowFrame::Apply() {
 void X11WindowFrame::SetNormalSize(QSize size) {
   normalSize_ = size;
   if (resizeForMaximize_) window_.setBaseSize(size);
+  // Tiled, the window would be stretched over half the screen or all of it; floated, it
+  // keeps its size (the compositor offers no maximize to a floating window anyway).
+  if (FixesSizeToFloat()) window_.setFixedSize(size);
 }
 
 bool X11WindowFrame::Resize(QSize size) {
@@ -189,6 +249,13 @@ bool X11WindowFrame::nativeEventFilter(const QByteArray& eventType, void* messag
   auto* event = static_cast<xcb_generic_event_t*>(message);
   if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
   auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(event);
+  // A window manager that announces itself after the window was made (Qt watches the root's
+  // properties), as XWayland's may when it starts with its first client.
+  if (notify->window == x_->root && notify->atom == x_->supportingWmCheck) {
+    if (normalSize_.isValid()) SetNormalSize(normalSize_);
+    if (window_.isVisible()) CheckKeepsAbove();
+    return false;
+  }
   const xcb_window_t id = NativeWindow();
   if (id == XCB_WINDOW_NONE || notify->window != id) return false;
   if (notify->atom == x_->motifHints) {

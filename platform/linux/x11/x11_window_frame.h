@@ -1,7 +1,10 @@
 // What the window manager is told about the main window's frame: the window may be moved,
 // minimized, maximized and closed, but not resized by dragging its edge. Said in the Motif
 // hints' function and decoration bits, which window managers read, instead of a minimum size
-// equal to the maximum (which takes the maximize action away as well).
+// equal to the maximum (which takes the maximize action away as well). Only under the X11
+// window manager of wlroots compositors (sway and others), which tile every ordinary window
+// and float one whose minimum size equals its maximum, is the size fixed that way.
+// It also finds out whether the window manager can keep the window above others.
 #pragma once
 
 #include <QAbstractNativeEventFilter>
@@ -9,6 +12,8 @@
 #include <QSize>
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 class QWidget;
 
@@ -32,6 +37,11 @@ class X11WindowFrame : public QObject, public QAbstractNativeEventFilter {
   /// maximized window itself.
   bool WindowManagerRuns() const;
 
+  /// Called once, when the window is shown, if nothing will keep it above other windows:
+  /// the running window manager does not support that state, or the window is a native
+  /// Wayland one (no Wayland shell lets a client ask for it).
+  void OnCannotKeepAbove(std::function<void()> said);
+
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
  protected:
@@ -44,6 +54,10 @@ class X11WindowFrame : public QObject, public QAbstractNativeEventFilter {
   void Apply();
   void CheckAllowedActions();
   void UseSizeSteps();
+  void CheckKeepsAbove();
+  /// The running window manager's own name (_NET_WM_NAME), empty when none runs.
+  std::string WindowManagerName() const;
+  bool FixesSizeToFloat() const;
 
   QWidget& window_;
   struct Connection;
@@ -52,6 +66,8 @@ class X11WindowFrame : public QObject, public QAbstractNativeEventFilter {
   // resizing stays allowed and the size moves in steps larger than any screen instead.
   bool resizeForMaximize_ = false;
   QSize normalSize_;
+  std::function<void()> cannotKeepAbove_;
+  bool keepAboveChecked_ = false;
 };
 
 }  // namespace tellavox

@@ -1,0 +1,210 @@
+#!/usr/bin/python3
+"""Reads the program's window over AT-SPI, as a screen reader does, and checks one thing.
+
+Usage: atspi_probe.py PID CHECK [ARG...]; exit 0 when the check holds, 1 with a message when
+it does not within its wait (every wait is bounded). Checks:
+  start                the panes are named distinctly, the update area is not showing, and
+                       the focused control is the transcription pane, showing, on screen
+  note TEXT            the transcription pane's description carries TEXT
+  announced TEXT       prints "listening", then waits for the transcription pane to announce
+                       a description that carries TEXT (a change event, as Orca hears it)
+  menu                 the first menu ("about") is open: its items are showing
+  extents TEXT MIN_H   every character of TEXT in the transcription pane lies inside the
+                       pane's on-screen rectangle, and is at least MIN_H pixels high
+"""
+import os
+import sys
+import time
+
+import pyatspi
+
+WAIT_S = 10 * float(os.environ.get("E2E_SLOW", "1"))
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def application(pid):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        try:
+            if app is not None and app.get_process_id() == pid:
+                return app
+        except Exception:  # an application that went away meanwhile
+            continue
+    return None
+
+
+def walk(node, depth=0):
+    if node is None or depth > 30:
+        return
+    yield node
+    for i in range(node.childCount):
+        yield from walk(node.getChildAtIndex(i), depth + 1)
+
+
+def objects(pid):
+    app = application(pid)
+    return list(walk(app)) if app is not None else []
+
+
+def named(nodes, name):
+    return [n for n in nodes if n.name == name]
+
+
+def showing(node):
+    return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def extents(node):
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return box.x, box.y, box.width, box.height
+
+
+def inside(inner, outer):
+    x, y, w, h = inner
+    ox, oy, ow, oh = outer
+    return w > 0 and h > 0 and x >= ox and y >= oy and x + w <= ox + ow and y + h <= oy + oh
+
+
+def until(check):
+    """Runs check() until it gives None (held) or the wait ends; fails with its last word."""
+    deadline = time.monotonic() + WAIT_S
+    while True:
+        problem = check()
+        if problem is None:
+            return
+        if time.monotonic() > deadline:
+            fail(problem)
+        time.sleep(0.2)
+
+
+def one(nodes, name):
+    found = named(nodes, name)
+    return found[0] if len(found) == 1 else None
+
+
+def check_start(pid):
+    def check():
+        nodes = objects(pid)
+        transcription, meaning = one(nodes, "音标"), one(nodes, "释义")
+        if transcription is None or meaning is None:
+            return "no single pane named 音标 and one named 释义: %s" % sorted(
+                n.name for n in nodes if n.name)
+        for pane in (transcription, meaning):
+            if pane.getRoleName() != "text" or not showing(pane):
+                return "pane %s: role %s, showing %s" % (pane.name, pane.getRoleName(),
+                                                          showing(pane))
+            if not pane.description:
+                return "pane %s has no description" % pane.name
+        if not any(n.name.startswith("复制的文字") for n in nodes):
+            return "no control named after the copied text"
+        for name in ("更新说明", "下载页面", "更新提示"):
+            for n in named(nodes, name):
+                if showing(n):
+                    return "%s, below the window's edge, is reported as showing" % name
+        focused = [n for n in nodes if n.getState().contains(pyatspi.STATE_FOCUSED)]
+        if [n.name for n in focused] != ["音标"]:
+            return "focused: %s, not the transcription pane alone" % [
+                (n.name, n.getRoleName(), n.parent.name if n.parent else None) for n in focused]
+        frames = [n for n in nodes if n.getRoleName() == "frame" and n.name == "TELLAVOX"]
+        if not frames:
+            return "no frame named TELLAVOX"
+        if not showing(focused[0]) or not inside(extents(focused[0]), extents(frames[0])):
+            return "the focused pane at %s is not inside the window at %s" % (
+                extents(focused[0]), extents(frames[0]))
+        return None
+    until(check)
+
+
+def check_note(pid, text):
+    def check():
+        pane = one(objects(pid), "音标")
+        if pane is None:
+            return "no transcription pane"
+        return None if text in pane.description else "description: %r" % pane.description
+    until(check)
+
+
+def check_announced(pid, text):
+    from gi.repository import GLib
+
+    heard = []
+
+    def on_change(event):
+        try:
+            source = event.source
+            if (source.name == "音标" and source.get_process_id() == pid
+                    and text in source.description):
+                heard.append(source.description)
+                pyatspi.Registry.stop()
+        except Exception:  # an object that went away meanwhile
+            pass
+
+    def give_up():
+        pyatspi.Registry.stop()
+        return False
+
+    pyatspi.Registry.registerEventListener(on_change, "object:property-change:accessible-description")
+    GLib.timeout_add(int(WAIT_S * 1000), give_up)
+    GLib.idle_add(lambda: print("listening", flush=True) and False)
+    pyatspi.Registry.start()
+    if not heard:
+        fail("no description change carrying %r was announced" % text)
+
+
+def check_menu(pid):
+    def check():
+        nodes = objects(pid)
+        items = [n for n in named(nodes, "update") if n.getRoleName() == "menu item"]
+        if not items or not showing(items[0]):
+            return "the first menu's item update is not showing"
+        others = [n for n in named(nodes, "重启软件") if showing(n)]
+        return "the second menu is open too" if others else None
+    until(check)
+
+
+def check_extents(pid, text, min_height):
+    def check():
+        pane = one(objects(pid), "音标")
+        if pane is None:
+            return "no transcription pane"
+        content = pane.queryText()
+        whole = content.getText(0, -1)
+        start = whole.find(text)
+        if start < 0:
+            return "the pane holds %r, not %r" % (whole, text)
+        box = extents(pane)
+        for i in range(start, start + len(text)):
+            x, y, w, h = content.getCharacterExtents(i, pyatspi.DESKTOP_COORDS)
+            if h < min_height:
+                return "character %r is %d px high, below %d: the font did not grow" % (
+                    whole[i], h, min_height)
+            if not inside((x, y, max(w, 1), h), box):
+                return "character %r at %s lies outside the pane at %s" % (whole[i],
+                                                                           (x, y, w, h), box)
+        return None
+    until(check)
+
+
+def main():
+    pid, what, args = int(sys.argv[1]), sys.argv[2], sys.argv[3:]
+    if what == "start":
+        check_start(pid)
+    elif what == "note":
+        check_note(pid, args[0])
+    elif what == "announced":
+        check_announced(pid, args[0])
+    elif what == "menu":
+        check_menu(pid)
+    elif what == "extents":
+        check_extents(pid, args[0], int(args[1]))
+    else:
+        fail("unknown check " + what)
+
+
+if __name__ == "__main__":
+    main()
