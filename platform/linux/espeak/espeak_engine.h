@@ -2,10 +2,12 @@
 // thread-safe, so every call to it runs on the engine's own thread, which is started, and
 // the library loaded (dlopen), only when the engine is first asked: start-up pays nothing for
 // it. Both the phonemiser and the sound output's synthesised speech go through this one
-// engine.
+// engine. The library's state is per process: engines in one process take turns on it.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,8 +38,11 @@ class EspeakEngine : public Phonemiser {
   bool Available();
 
  private:
-  struct Worker;
-  Worker* worker_ = nullptr;  // made on first use
+  class Worker;
+  Worker& worker();  // made on first use, by whichever thread asks first
+
+  std::once_flag started_;
+  std::unique_ptr<Worker> worker_;
 };
 
 }  // namespace tellavox
