@@ -10,6 +10,7 @@
 
 #include "app/result_pane.h"
 #include "app/text_label.h"
+#include "platform/accent.h"
 #include "text/text.h"
 
 namespace tellavox {
@@ -58,10 +59,14 @@ class MainWindow : public QMainWindow {
   void restartRequested();       // "软件出问题了?" → "重启软件"
   /// The window is closing (close box, Alt+F4, Esc); it always may.
   void closing();
+  /// The user asks to hear the copied word in accent (a single click on the word label asks
+  /// for the first).
+  void pronunciationRequested(Accent accent);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildMenus();
