@@ -12,8 +12,10 @@
 #include "app/desktop_identity.h"
 #include "app/settings.h"
 #include "platform/codepage.h"
+#include "platform/linux/audio/pulse_sound.h"
 #include "platform/linux/curl_http.h"
 #include "platform/linux/desktop_clipboard.h"
+#include "platform/linux/espeak/espeak_engine.h"
 #include "platform/linux/posix_process.h"
 #include "platform/linux/qt_dialogs.h"
 #include "platform/linux/qt_url_opener.h"
@@ -28,11 +30,18 @@ Application::Application(const Platform& platform, const Addresses& addresses,
       webView_(window_.updateView(), webViewHelper),
       watcher_(window_, platform.clipboard),
       controller_(window_, watcher_, webView_, addresses, platform.http, platform.clipboard,
-                  platform.dialogs, platform.process, platform.urlOpener) {
-  QObject::connect(&watcher_, &ClipboardWatcher::copied, &window_,
-                   [this] { controller_.Supersede(); });
-  QObject::connect(&watcher_, &ClipboardWatcher::settled, &window_,
-                   [this](const Text& word) { controller_.LookUp(word); });
+                  platform.dialogs, platform.process, platform.urlOpener),
+      pronouncer_(window_, platform.http, platform.sound, addresses.dictionaryVoice) {
+  QObject::connect(&watcher_, &ClipboardWatcher::copied, &window_, [this] {
+    controller_.Supersede();
+    pronouncer_.Supersede();
+  });
+  QObject::connect(&watcher_, &ClipboardWatcher::settled, &window_, [this](const Text& word) {
+    pronouncer_.SetWord(word);
+    controller_.LookUp(word);
+  });
+  QObject::connect(&window_, &MainWindow::pronunciationRequested, &window_,
+                   [this](Accent accent) { pronouncer_.Play(accent); });
   for (ResultPane* pane : {&window_.transcriptionPane(), &window_.meaningPane()}) {
     QObject::connect(pane, &ResultPane::doubleClicked, &window_,
                      [this, pane] { controller_.CopyResult(*pane); });
@@ -75,11 +84,12 @@ void Application::StopWork() {
   startWork_.Stop();
   watcher_.Stop();
   controller_.Shutdown();
+  pronouncer_.Shutdown();
 }
 
 void Application::Finish() {
   StopWork();
-  if (controller_.Busy() || startWork_.Busy()) {
+  if (controller_.Busy() || pronouncer_.Busy() || startWork_.Busy()) {
     webView_.Quit();
     platform_.process.Exit(0);
   }
@@ -124,8 +134,13 @@ int RunTellavox(const char* programPath) {
   QtDialogs dialogs;
   PosixProcess process;
   QtUrlOpener urlOpener;
-  Application app({http, *clipboard.clipboard, dialogs, process, urlOpener}, BuiltInAddresses(),
-                  WebViewHost::DefaultHelperPath());
+  // Loaded on the first synthesis or play, never at start-up.
+  EspeakEngine synthesiser;
+  PulseSound sound([&synthesiser](std::string_view utf8, Accent accent, size_t maxSamples) {
+    return synthesiser.Speak(utf8, accent, maxSamples);
+  });
+  Application app({http, *clipboard.clipboard, dialogs, process, urlOpener, sound},
+                  BuiltInAddresses(), WebViewHost::DefaultHelperPath());
   if (!clipboard.HearsUnfocusedCopies()) {
     app.window().wordLabel().SetCaption(Utf8ToCp936(kFocusOnlyNotice));
   }

@@ -9,12 +9,14 @@
 #include "app/clipboard_watcher.h"
 #include "app/controller.h"
 #include "app/main_window.h"
+#include "app/pronouncer.h"
 #include "app/settings.h"
 #include "app/web_view_host.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
 #include "platform/http.h"
 #include "platform/process.h"
+#include "platform/sound.h"
 #include "platform/url_opener.h"
 
 namespace tellavox {
@@ -26,6 +28,7 @@ struct Platform {
   Dialogs& dialogs;
   Process& process;
   UrlOpener& urlOpener;
+  SoundOutput& sound;
 };
 
 class Application {
@@ -56,6 +59,7 @@ class Application {
   WebViewHost webView_;
   ClipboardWatcher watcher_;
   Controller controller_;
+  Pronouncer pronouncer_;
   BackgroundWork startWork_;  // the connection check
 };
 

@@ -11,6 +11,7 @@
 #include "platform/fake/fake_clipboard.h"
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_process.h"
+#include "platform/fake/fake_sound.h"
 #include "platform/fake/fake_url_opener.h"
 #include "tests/app/test_web.h"
 #include "update/update.h"
@@ -55,7 +56,8 @@ class ApplicationTest : public ::testing::Test {
   FakeDialogs dialogs;
   FakeProcess process;
   FakeUrlOpener urlOpener;
-  Application app{{http, clipboard, dialogs, process, urlOpener},
+  FakeSound sound;
+  Application app{{http, clipboard, dialogs, process, urlOpener, sound},
                   web.addresses,
                   QStringLiteral("/nonexistent/tellavox_webview")};
 };
@@ -64,7 +66,7 @@ TEST_F(ApplicationTest, OfflineTheIntroductionShowsOverTheWindowAndTheProgramEnd
   Addresses offline = web.addresses;
   offline.connectivityTest =
       Text(std::string_view("http://127.0.0.1:" + std::to_string(testing::ClosedPort()) + "/"));
-  Application unconnected({http, clipboard, dialogs, process, urlOpener}, offline,
+  Application unconnected({http, clipboard, dialogs, process, urlOpener, sound}, offline,
                           QStringLiteral("/nonexistent/tellavox_webview"));
   bool visibleWhileShown = false;
   dialogs.whileOpen = [&] { visibleWhileShown = unconnected.window().isVisible(); };
@@ -194,6 +196,40 @@ TEST_F(ApplicationTest, ADoubleClickCopiesThePanesBareResultWithoutALookup) {
   clipboard.Copy("unknown");
   DoubleClick(transcription);
   EXPECT_EQ(clipboard.setTexts.size(), 2u);
+}
+
+// A click on the word label, as the mouse makes it.
+void Click(QWidget& target) {
+  const QPointF at(10, 10);
+  const QPointF global = target.mapToGlobal(at);
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    const bool pressed = type == QEvent::MouseButtonPress;
+    QMouseEvent event(type, at, global, Qt::LeftButton, pressed ? Qt::LeftButton : Qt::NoButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &event);
+  }
+}
+
+TEST_F(ApplicationTest, AClickOnTheWordLabelPlaysTheCopiedWordsFirstAccent) {
+  web.Page("/voice", "ID3-recording");
+  ASSERT_TRUE(StartOnline());
+  TextLabel& label = app.window().wordLabel();
+  EXPECT_EQ(label.toolTip(), QStringLiteral("单击朗读 英"));
+  clipboard.Copy("go");
+  ASSERT_TRUE(RunEventsUntil([&] { return Panes() != "|"; }));
+  RunEventsFor(300);
+  EXPECT_TRUE(sound.Plays().empty()) << "nothing plays by itself";
+  Click(label);
+  ASSERT_TRUE(RunEventsUntil([&] { return !sound.Plays().empty(); }));
+  EXPECT_TRUE(web.Asked("/voice?audio=go&type=1"));
+  EXPECT_EQ(sound.Plays()[0].bytes, "ID3-recording");
+
+  // A newer copy: its word plays, not the one before.
+  clipboard.Copy("again");
+  ASSERT_TRUE(RunEventsUntil([&] { return web.AskedWords().size() == 2; }));
+  Click(label);
+  ASSERT_TRUE(RunEventsUntil([&] { return sound.Plays().size() == 2; }));
+  EXPECT_TRUE(web.Asked("/voice?audio=again&type=1"));
 }
 
 TEST_F(ApplicationTest, MenuItemsRunTheirCommands) {
