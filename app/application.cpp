@@ -30,7 +30,7 @@ Application::Application(const Platform& platform, const Addresses& addresses,
       webView_(window_.updateView(), webViewHelper),
       watcher_(window_, platform.clipboard),
       controller_(window_, watcher_, webView_, addresses, platform.http, platform.clipboard,
-                  platform.dialogs, platform.process, platform.urlOpener),
+                  platform.dialogs, platform.process, platform.urlOpener, platform.phonemiser),
       pronouncer_(window_, platform.http, platform.sound, addresses.dictionaryVoice) {
   QObject::connect(&watcher_, &ClipboardWatcher::copied, &window_, [this] {
     controller_.Supersede();
@@ -139,7 +139,7 @@ int RunTellavox(const char* programPath) {
   PulseSound sound([&synthesiser](std::string_view utf8, Accent accent, size_t maxSamples) {
     return synthesiser.Speak(utf8, accent, maxSamples);
   });
-  Application app({http, *clipboard.clipboard, dialogs, process, urlOpener, sound},
+  Application app({http, *clipboard.clipboard, dialogs, process, urlOpener, synthesiser, sound},
                   BuiltInAddresses(), WebViewHost::DefaultHelperPath());
   if (!clipboard.HearsUnfocusedCopies()) {
     app.window().wordLabel().SetCaption(Utf8ToCp936(kFocusOnlyNotice));

@@ -15,6 +15,7 @@
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
 #include "platform/http.h"
+#include "platform/phonemiser.h"
 #include "platform/process.h"
 #include "platform/sound.h"
 #include "platform/url_opener.h"
@@ -28,6 +29,7 @@ struct Platform {
   Dialogs& dialogs;
   Process& process;
   UrlOpener& urlOpener;
+  Phonemiser& phonemiser;  // for transcriptions the dictionary has none of
   SoundOutput& sound;
 };
 

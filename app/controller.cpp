@@ -5,6 +5,7 @@
 #include "app/introduction.h"
 #include "lookup/html.h"
 #include "lookup/lookup.h"
+#include "lookup/phrase.h"
 #include "update/update.h"
 
 namespace tellavox {
@@ -24,7 +25,8 @@ const QString kCopiedTip = QStringLiteral("已复制");
 
 Controller::Controller(MainWindow& window, ClipboardWatcher& watcher, WebView& webView,
                        const Addresses& addresses, Http& http, Clipboard& clipboard,
-                       Dialogs& dialogs, Process& process, UrlOpener& urlOpener)
+                       Dialogs& dialogs, Process& process, UrlOpener& urlOpener,
+                       Phonemiser& phonemiser)
     : window_(window),
       watcher_(watcher),
       webView_(webView),
@@ -33,23 +35,31 @@ Controller::Controller(MainWindow& window, ClipboardWatcher& watcher, WebView& w
       clipboard_(clipboard),
       dialogs_(dialogs),
       process_(process),
-      urlOpener_(urlOpener) {}
+      urlOpener_(urlOpener),
+      phrases_(http, phonemiser, work_),
+      transcriptionMenu_(window.transcriptionPane(), clipboard) {}
 
 void Controller::Supersede() {
   ++newestLookup_;
   ++copies_;
+  phrases_.Cancel();
+  transcriptionMenu_.Reset();
 }
 
 void Controller::LookUp(const Text& word) {
   const uint64_t lookup = ++newestLookup_;
+  phrases_.Cancel();
+  transcriptionMenu_.Reset();
   Http& http = http_;
   const Text& searchUrl = addresses_.dictionarySearch;
   window_.transcriptionPane().SetNote(kLookingUpNote);
   work_.Run([&http, searchUrl, word] { return FetchWordResults(http, searchUrl, word); },
-            [this, lookup](const WordResults& results) { ShowLookupResults(lookup, results); });
+            [this, lookup, word](const WordResults& results) {
+              ShowLookupResults(lookup, word, results);
+            });
 }
 
-void Controller::ShowLookupResults(uint64_t lookup, const WordResults& results) {
+void Controller::ShowLookupResults(uint64_t lookup, const Text& word, const WordResults& results) {
   if (lookup != newestLookup_) return;  // a newer copy has emptied the panes since
   ResultPane& transcriptionPane = window_.transcriptionPane();
   transcriptionPane.InsertAtCaret(ConcatText("\r\n", results.transcription));
@@ -65,12 +75,22 @@ void Controller::ShowLookupResults(uint64_t lookup, const WordResults& results) 
       transcriptionPane.SetNote(kNoAnswerNote);
       break;
   }
+  transcriptionMenu_.ShowResults(results);
+  if (!html::TrimSpace(results.transcription.View()).empty()) return;
+  // The note keeps saying what the dictionary did until a proposal replaces it.
+  phrases_.Start(addresses_.dictionarySearch, CopiedWords(word),
+                 [this, lookup](const Proposal& proposal) {
+                   if (lookup == newestLookup_) transcriptionMenu_.ShowProposal(proposal);
+                 });
 }
 
 void Controller::CopyResult(ResultPane& pane) {
   const std::string text = pane.Bytes();
   const std::string_view result = html::TrimSpace(text);
-  if (result.empty()) return;
+  if (result.empty()) {
+    if (&pane == &window_.transcriptionPane()) transcriptionMenu_.CopyNoteProposal();
+    return;
+  }
   clipboard_.SetText(result);
   pane.ShowTip(kCopiedTip);
 }

@@ -1,8 +1,9 @@
 // What the program does when the watcher hands on a copied word or the user picks a menu
 // item: the word lookup and the update check, each of whose fetches runs on a worker thread
 // with its result applied on the GUI thread, its state shown as a note in the transcription
-// pane; copying a pane's result with a double-click; the introduction; the forum page; the
-// restart.
+// pane; each accent's transcription and, where the dictionary gave none, a marked proposal
+// (app/phrase_lookup.h, app/transcription_menu.h); copying a pane's result with a
+// double-click; the introduction; the forum page; the restart.
 // The platform services come in by reference, so tests hand in fakes.
 #pragma once
 
@@ -11,11 +12,14 @@
 #include "app/background_work.h"
 #include "app/clipboard_watcher.h"
 #include "app/main_window.h"
+#include "app/phrase_lookup.h"
 #include "app/settings.h"
+#include "app/transcription_menu.h"
 #include "app/web_view.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
 #include "platform/http.h"
+#include "platform/phonemiser.h"
 #include "platform/process.h"
 #include "platform/url_opener.h"
 #include "text/text.h"
@@ -34,7 +38,7 @@ class Controller {
 
   Controller(MainWindow& window, ClipboardWatcher& watcher, WebView& webView,
              const Addresses& addresses, Http& http, Clipboard& clipboard, Dialogs& dialogs,
-             Process& process, UrlOpener& urlOpener);
+             Process& process, UrlOpener& urlOpener, Phonemiser& phonemiser);
 
   /// A newer copy was made: every lookup started before it is out of date.
   void Supersede();
@@ -42,9 +46,11 @@ class Controller {
   /// lookup is out of date when its results arrive, "\r\n" + the transcription and "\r\n" +
   /// the meaning are inserted at the caret of their panes, even when a result is empty, and
   /// the note says whether the dictionary found nothing or did not answer (none: a result).
+  /// Without a transcription, a copy of words gets a proposal in the note (PhraseLookup).
   void LookUp(const Text& word);
   /// The pane's text without the whitespace around it goes on the clipboard as the
-  /// program's own, and a tip says so; an empty pane copies nothing.
+  /// program's own, and a tip says so; an empty transcription pane copies its note's
+  /// proposal instead, any other empty pane nothing.
   void CopyResult(ResultPane& pane);
 
   /// The checking caption in the word label; kUpdateStepMs later the update page is fetched
@@ -68,7 +74,7 @@ class Controller {
   bool Busy() const { return work_.Busy(); }
 
  private:
-  void ShowLookupResults(uint64_t lookup, const WordResults& results);
+  void ShowLookupResults(uint64_t lookup, const Text& word, const WordResults& results);
   void FetchUpdatePage(uint64_t copiesAtStart);
   void ShowUpdateOutcome(const UpdateAnnouncement& announced, uint64_t copiesAtStart);
 
@@ -82,6 +88,8 @@ class Controller {
   Process& process_;
   UrlOpener& urlOpener_;
   BackgroundWork work_;
+  PhraseLookup phrases_;
+  TranscriptionMenu transcriptionMenu_;
   uint64_t newestLookup_ = 0;  // a lookup applies its results only while it is the newest
   uint64_t copies_ = 0;
 };

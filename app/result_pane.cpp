@@ -1,5 +1,7 @@
 #include "app/result_pane.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QToolTip>
 
@@ -82,6 +84,30 @@ QString ResultPane::Note() const {
 
 void ResultPane::ShowTip(const QString& tip) {
   QToolTip::showText(mapToGlobal(QPoint(0, height())), tip, this, QRect(), kTipMs);
+}
+
+void ResultPane::AddMenuEntries(std::function<void(QMenu&)> adder) {
+  menuAdders_.push_back(std::move(adder));
+}
+
+QMenu* ResultPane::CreateContextMenu() {
+  QMenu* menu = createStandardContextMenu();
+  if (!menu) menu = new QMenu(this);
+  QAction* firstEditEntry = menu->actions().isEmpty() ? nullptr : menu->actions().first();
+  QMenu own;
+  for (const auto& adder : menuAdders_) adder(own);
+  const QList<QAction*> entries = own.actions();
+  for (QAction* entry : entries) entry->setParent(menu);
+  menu->insertActions(firstEditEntry, entries);
+  if (!entries.isEmpty() && firstEditEntry) menu->insertSeparator(firstEditEntry);
+  return menu;
+}
+
+void ResultPane::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu* menu = CreateContextMenu();
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(event->globalPos());
+  event->accept();
 }
 
 void ResultPane::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -6,7 +6,9 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "text/text.h"
 
@@ -35,15 +37,25 @@ class ResultPane : public QsciScintilla {
   /// Shows text in a tip over the pane for kTipMs.
   void ShowTip(const QString& tip);
 
+  /// Puts entries of the program's own at the head of the pane's context menu: each adder,
+  /// in the order they were given, adds its entries when the menu opens; the pane's usual
+  /// edit entries follow, after a separator.
+  void AddMenuEntries(std::function<void(QMenu&)> adder);
+  /// The context menu as a right-click opens it; the caller owns it.
+  QMenu* CreateContextMenu();
+
  signals:
   /// A double-click in the pane; it selects nothing.
   void doubleClicked();
 
  protected:
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void SetUp();
+
+  std::vector<std::function<void(QMenu&)>> menuAdders_;
 };
 
 }  // namespace tellavox

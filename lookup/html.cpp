@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <utility>
 
 #include "text/utf8.h"
@@ -18,46 +19,14 @@ struct NamedReference {
   std::string_view utf8;
 };
 
-// The named references dictionary and other pages write; HTML names are case-sensitive.
-constexpr NamedReference kNamed[] = {
-    {"amp", "&"},
-    {"lt", "<"},
-    {"gt", ">"},
-    {"quot", "\""},
-    {"apos", "'"},
-    {"AMP", "&"},
-    {"LT", "<"},
-    {"GT", ">"},
-    {"QUOT", "\""},
-    {"nbsp", "\xC2\xA0"},
-    {"middot", "\xC2\xB7"},
-    {"times", "\xC3\x97"},
-    {"divide", "\xC3\xB7"},
-    {"deg", "\xC2\xB0"},
-    {"plusmn", "\xC2\xB1"},
-    {"copy", "\xC2\xA9"},
-    {"reg", "\xC2\xAE"},
-    {"laquo", "\xC2\xAB"},
-    {"raquo", "\xC2\xBB"},
-    {"ndash", "\xE2\x80\x93"},
-    {"mdash", "\xE2\x80\x94"},
-    {"lsquo", "\xE2\x80\x98"},
-    {"rsquo", "\xE2\x80\x99"},
-    {"ldquo", "\xE2\x80\x9C"},
-    {"rdquo", "\xE2\x80\x9D"},
-    {"bull", "\xE2\x80\xA2"},
-    {"hellip", "\xE2\x80\xA6"},
-    {"trade", "\xE2\x84\xA2"},
-    {"ensp", "\xE2\x80\x82"},
-    {"emsp", "\xE2\x80\x83"},
-    {"thinsp", "\xE2\x80\x89"},
-};
-constexpr size_t kLongestName = 6;
+// Every HTML5 named reference (names are case-sensitive), sorted by name.
+#include "lookup/html_entities.inc"
 // More digits than any code point needs, leading zeros included; longer runs are not decoded.
 constexpr size_t kMaxDigits = 16;
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsNameCharacter(char c) { return IsAsciiLetter(c) || IsDigit(c); }
 bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 int HexValue(char c) {
@@ -93,14 +62,15 @@ size_t AppendReference(std::string_view s, size_t at, std::string& out) {
       return i + 1;
     }
   } else {
-    while (i < s.size() && i - at - 1 < kLongestName && IsAsciiLetter(s[i])) ++i;
+    while (i < s.size() && i - at - 1 < kLongestReferenceName && IsNameCharacter(s[i])) ++i;
     if (i < s.size() && s[i] == ';') {
       const std::string_view name = s.substr(at + 1, i - at - 1);
-      for (const NamedReference& ref : kNamed) {
-        if (ref.name == name) {
-          out.append(ref.utf8);
-          return i + 1;
-        }
+      const auto* ref =
+          std::lower_bound(std::begin(kNamedReferences), std::end(kNamedReferences), name,
+                           [](const NamedReference& r, std::string_view n) { return r.name < n; });
+      if (ref != std::end(kNamedReferences) && ref->name == name) {
+        out.append(ref->utf8);
+        return i + 1;
       }
     }
   }

@@ -10,8 +10,8 @@
 
 namespace tellavox::html {
 
-/// The text of an HTML piece: "&amp;", "&lt;", "&nbsp;" and the other named references pages
-/// write, "&#…;" and "&#x…;" decoded to UTF-8 (an invalid code point to U+FFFD); an unknown or
+/// The text of an HTML piece: every HTML5 named reference ("&amp;", "&eacute;", …, each with
+/// its ';'), "&#…;" and "&#x…;" decoded to UTF-8 (an invalid code point to U+FFFD); an unknown or
 /// unterminated reference stays as written. With stripTags, tags and comments are removed.
 /// At most limit bytes, cut at a UTF-8 character boundary; input past that is not read.
 std::string PlainText(std::string_view piece, bool stripTags, size_t limit);

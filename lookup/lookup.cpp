@@ -11,21 +11,6 @@ bool IsUnreserved(unsigned char c) {
          c == '.' || c == '_' || c == '~';
 }
 
-// The status of a raw response header block ("HTTP/1.1 404 Not Found\r\n…"); 0 when there is
-// no status line.
-int StatusOf(const Text& headers) {
-  std::string_view h = headers.View();
-  if (h.substr(0, 5) != "HTTP/") return 0;
-  const size_t space = h.find(' ');
-  if (space == std::string_view::npos || h.size() < space + 4) return 0;
-  int status = 0;
-  for (char c : h.substr(space + 1, 3)) {
-    if (c < '0' || c > '9') return 0;
-    status = status * 10 + (c - '0');
-  }
-  return status;
-}
-
 }  // namespace
 
 Text PercentEncodeQueryValue(const Text& word) {
@@ -50,11 +35,12 @@ Text DictionaryQueryAddress(const Text& searchUrl, const Text& word) {
 }
 
 WordResults FetchWordResults(Http& http, const Text& searchUrl, const Text& word) {
-  // The same GET as FetchPageText; the header block only adds the status.
-  Text headers;
-  const Text page = BytesToText(
-      FetchPage(http, DictionaryQueryAddress(searchUrl, word), {.responseHeaders = &headers}));
-  return ReadAnswer(StatusOf(headers), page);
+  // The same GET as FetchPageText, its status and Content-Type read along.
+  int32_t status = 0;
+  Text contentType;
+  const Text page = BytesToText(FetchPage(http, DictionaryQueryAddress(searchUrl, word),
+                                          {.status = &status, .contentType = &contentType}));
+  return ReadAnswer(status, page, contentType);
 }
 
 }  // namespace tellavox

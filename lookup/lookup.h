@@ -2,8 +2,11 @@
 // No Qt: the window glue that reads the word label and fills the panes lives in app/.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <string>
 
+#include "platform/accent.h"
 #include "platform/http.h"
 #include "text/text.h"
 
@@ -34,7 +37,13 @@ struct WordResults {
   Text transcription;  // for the transcription pane
   Text meaning;        // for the meaning pane
   LookupState state = LookupState::kNoAnswer;
+  // Each accent's transcription (UTF-8, spaces around it removed) in Accent order, as the
+  // page lists them: 英 first (the pane's), then 美; "" where the page has none.
+  std::array<std::string, 2> accents;
 };
+
+/// The page's transcription for accent; "" when it has none.
+const std::string& AccentTranscription(const WordResults& results, Accent accent);
 
 /// What goes into a pane at most, in bytes; a longer piece is cut at a character boundary.
 /// A real transcription or meaning is well under a few KB.
@@ -47,13 +56,22 @@ PageShape RecognisePage(const Text& page);
 /// character references decoded (and, in the meaning, tags removed); each is empty when the
 /// page has none. The classic page is cut at its exact markers; in the newer page the
 /// transcription's "/ … /" is written "[…]" and the meaning is "<part of speech> <translation>".
+/// Every accent's transcription comes along: in the classic page the first two phonetic
+/// spans (the second at most kAccentSpanReach bytes after the first), in the newer page the
+/// phonetic span of each per-phone block.
 WordResults CutWordResults(const Text& page);
 
-/// The results of an answer: a status outside 200-299 is no answer whatever the page says;
-/// status 0 (unknown) goes by the page alone.
-WordResults ReadAnswer(int status, const Text& page);
+/// How far after the first accent's span the classic page's second may start: they stand
+/// side by side in the page's head; a phonetic span further on belongs to something else.
+inline constexpr size_t kAccentSpanReach = 1024;
 
-/// One fetch of the query address for word, read into its two results.
+/// The results of an answer: a status outside 200-299 is no answer whatever the page says;
+/// status 0 (unknown) goes by the page alone. The page is read in the charset contentType or
+/// its <meta> declares (see PageAsUtf8).
+WordResults ReadAnswer(int status, const Text& page, const Text& contentType = Text());
+
+/// One fetch of the query address for word, read into its results; the status and the
+/// Content-Type come from the exchange itself, whatever the size of its header block.
 WordResults FetchWordResults(Http& http, const Text& searchUrl, const Text& word);
 
 }  // namespace tellavox

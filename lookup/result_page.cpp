@@ -1,11 +1,13 @@
 // Reading the transcription and the first meaning out of the dictionary's result page, in
 // either of the shapes it serves.
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "lookup/html.h"
 #include "lookup/lookup.h"
+#include "lookup/page_charset.h"
 #include "text/exact_markers.h"
 
 namespace tellavox {
@@ -25,16 +27,37 @@ Text ToText(std::string bytes) { return Text::OrAbsent(std::move(bytes)); }
 
 WordResults WithState(std::string transcription, std::string meaning) {
   const bool found = !html::TrimSpace(transcription).empty() || !html::TrimSpace(meaning).empty();
-  return {ToText(std::move(transcription)), ToText(std::move(meaning)),
-          found ? LookupState::kFound : LookupState::kFoundNothing};
+  return {ToText(std::move(transcription)),
+          ToText(std::move(meaning)),
+          found ? LookupState::kFound : LookupState::kFoundNothing,
+          {}};
+}
+
+std::string Trimmed(const std::string& text) { return std::string(html::TrimSpace(text)); }
+
+// The second accent's span: the next exact phonetic span, when it starts close enough behind
+// the first one's end.
+std::string ClassicSecondAccent(std::string_view page) {
+  const size_t first = page.find(kClassicPhoneticStart);
+  if (first == std::string_view::npos) return {};
+  const size_t firstEnd = page.find(kClassicPhoneticEnd, first + kClassicPhoneticStart.size());
+  if (firstEnd == std::string_view::npos) return {};
+  const std::string_view rest = page.substr(firstEnd + kClassicPhoneticEnd.size());
+  const size_t second = rest.find(kClassicPhoneticStart);
+  if (second == std::string_view::npos || second > kAccentSpanReach) return {};
+  return Trimmed(html::PlainText(
+      ExactBetweenView(rest.substr(second), kClassicPhoneticStart, kClassicPhoneticEnd), false,
+      kPaneTextLimit));
 }
 
 WordResults CutClassic(std::string_view page) {
-  return WithState(
-      html::PlainText(ExactBetweenView(page, kClassicPhoneticStart, kClassicPhoneticEnd), false,
-                      kPaneTextLimit),
-      html::PlainText(ExactBetweenView(page, kClassicMeaningStart, kClassicMeaningEnd), true,
-                      kPaneTextLimit));
+  WordResults results =
+      WithState(html::PlainText(ExactBetweenView(page, kClassicPhoneticStart, kClassicPhoneticEnd),
+                                false, kPaneTextLimit),
+                html::PlainText(ExactBetweenView(page, kClassicMeaningStart, kClassicMeaningEnd),
+                                true, kPaneTextLimit));
+  results.accents = {Trimmed(std::string(results.transcription.View())), ClassicSecondAccent(page)};
+  return results;
 }
 
 // "/ həˈləʊ /" as the classic page writes it, "[həˈləʊ]"; any other form as it stands.
@@ -66,12 +89,34 @@ std::string NewerMeaning(std::string_view page) {
   return meaning;
 }
 
-WordResults CutNewer(std::string_view page) {
-  std::string transcription;
-  if (auto span = html::ElementContent(page, "span", "phonetic")) {
-    transcription = AsClassicTranscription(html::PlainText(*span, false, kPaneTextLimit));
+std::string NewerTranscription(std::string_view piece) {
+  const std::optional<std::string_view> span = html::ElementContent(piece, "span", "phonetic");
+  if (!span) return {};
+  return AsClassicTranscription(html::PlainText(*span, false, kPaneTextLimit));
+}
+
+// The phonetic span of each per-phone block, in the page's order (英, then 美).
+std::array<std::string, 2> NewerAccents(std::string_view page) {
+  std::array<std::string, 2> accents;
+  size_t from = 0;
+  for (std::string& accent : accents) {
+    const std::optional<std::string_view> block =
+        html::ElementContent(page, "div", "per-phone", from);
+    if (!block) break;
+    accent = Trimmed(NewerTranscription(*block));
+    from = static_cast<size_t>(block->data() - page.data()) + block->size();
   }
-  return WithState(std::move(transcription), NewerMeaning(page));
+  return accents;
+}
+
+WordResults CutNewer(std::string_view page) {
+  WordResults results = WithState(NewerTranscription(page), NewerMeaning(page));
+  results.accents = NewerAccents(page);
+  // A page with the span outside any per-phone block still has its first accent.
+  if (!html::ElementContent(page, "div", "per-phone")) {
+    results.accents[0] = Trimmed(std::string(results.transcription.View()));
+  }
+  return results;
 }
 
 }  // namespace
@@ -101,9 +146,13 @@ WordResults CutWordResults(const Text& page) {
   return {};
 }
 
-WordResults ReadAnswer(int status, const Text& page) {
+WordResults ReadAnswer(int status, const Text& page, const Text& contentType) {
   if (status != 0 && (status < 200 || status > 299)) return {};
-  return CutWordResults(page);
+  return CutWordResults(Text::OrAbsent(PageAsUtf8(std::string(page.View()), contentType.View())));
+}
+
+const std::string& AccentTranscription(const WordResults& results, Accent accent) {
+  return results.accents[accent == Accent::kBritish ? 0 : 1];
 }
 
 }  // namespace tellavox

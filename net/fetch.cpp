@@ -85,6 +85,22 @@ Text CollectCookies(const Text& responseHeaders) {
   return TextLeft(cookies, TextLength(cookies) - 2);
 }
 
+// The value of the first Content-Type line of a raw header block (name in any case).
+Text ContentTypeOf(std::string_view headers) {
+  static constexpr std::string_view kName = "content-type:";
+  for (size_t at = 0; at < headers.size();) {
+    size_t end = headers.find("\r\n", at);
+    if (end == std::string_view::npos) end = headers.size();
+    const std::string_view line = headers.substr(at, end - at);
+    if (line.size() >= kName.size() &&
+        TextEquals(ToLowerCase(Text(line.substr(0, kName.size()))), Text(kName))) {
+      return TrimBothEnds(Text(line.substr(kName.size())));
+    }
+    at = end + 2;
+  }
+  return Text();
+}
+
 }  // namespace
 
 ByteString FetchPage(Http& http, const Text& url, const FetchOptions& options) {
@@ -135,6 +151,11 @@ ByteString FetchPage(Http& http, const Text& url, const FetchOptions& options) {
   responseHeaders = ReplaceSubtext(responseHeaders, "Set-Cookie", "Set-Cookie");
   if (options.receivedCookies) *options.receivedCookies = CollectCookies(responseHeaders);
   if (options.responseHeaders) *options.responseHeaders = responseHeaders;
+  if (options.status)
+    *options.status = response.responded ? static_cast<int32_t>(response.status) : 0;
+  if (options.contentType) {
+    *options.contentType = response.responded ? ContentTypeOf(response.headers) : Text();
+  }
   return ByteString(std::move(response.body));
 }
 

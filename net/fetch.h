@@ -24,6 +24,10 @@ struct FetchOptions {
   bool noRedirect = false;          // true: redirects are not followed
   ByteString* postBytes = nullptr;  // in and out: POST/HEAD body; on return the body sent
   Text proxy = Text();              // proxy server; empty: the environment's, if any
+  // Beyond the nine: read from the exchange itself, so a header block too large for
+  // responseHeaders still gives them.
+  int32_t* status = nullptr;    // out: the final response's status; 0 when none came
+  Text* contentType = nullptr;  // out: the final response's Content-Type value; empty: none
 };
 
 /// The response body of url, whatever its status; empty when nothing was read. A URL that

@@ -13,3 +13,8 @@ add_library(tellavox_platform_interface INTERFACE
   ${CMAKE_CURRENT_LIST_DIR}/sound.h
 )
 target_link_libraries(tellavox_platform_interface INTERFACE tellavox_text)
+
+# Code pages through glibc iconv: no Qt, so lookup/ converts a page with it in every build.
+add_library(tellavox_codepage STATIC ${CMAKE_CURRENT_LIST_DIR}/linux/codepage_iconv.cpp)
+target_link_libraries(tellavox_codepage PUBLIC tellavox_platform_interface tellavox_text
+  PRIVATE tellavox_warnings)

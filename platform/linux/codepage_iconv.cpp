@@ -135,10 +135,12 @@ Text Utf8ToCp936(std::string_view utf8) {
   return Text::OrAbsent(std::move(out));
 }
 
-std::string Cp936ToUtf8(const Text& text) {
-  std::string_view in = text.View();
+namespace {
+
+// Bytes in iconv's charset `from` as UTF-8; each byte that starts no character becomes U+FFFD.
+std::string DecodeToUtf8(std::string_view in, const char* from) {
   if (in.empty()) return {};
-  Descriptor cd("WCHAR_T", "CP936");
+  Descriptor cd("WCHAR_T", from);
   if (!cd.ok()) return "\xEF\xBF\xBD";
   std::string out;
   out.reserve(in.size() * 3 / 2);
@@ -153,7 +155,7 @@ std::string Cp936ToUtf8(const Text& text) {
         static_cast<size_t>(dst - reinterpret_cast<char*>(points)) / sizeof(wchar_t);
     for (size_t i = 0; i < count; ++i) AppendUtf8(out, static_cast<char32_t>(points[i]));
     if (rc != static_cast<size_t>(-1) || errno == E2BIG) continue;
-    // EILSEQ (not a 936 character) or EINVAL (a two-byte character cut off at the end).
+    // EILSEQ (no character of the charset) or EINVAL (a character cut off at the end).
     AppendUtf8(out, U'\uFFFD');
     ++src;
     --srcLeft;
@@ -161,5 +163,11 @@ std::string Cp936ToUtf8(const Text& text) {
   }
   return out;
 }
+
+}  // namespace
+
+std::string Cp936ToUtf8(const Text& text) { return DecodeToUtf8(text.View(), "CP936"); }
+
+std::string Gb18030ToUtf8(std::string_view bytes) { return DecodeToUtf8(bytes, "GB18030"); }
 
 }  // namespace tellavox

@@ -2,14 +2,18 @@
 // the menu items, and the ends.
 #include "app/application.h"
 
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/fake/fake_clipboard.h"
 #include "platform/fake/fake_dialogs.h"
+#include "platform/fake/fake_phonemiser.h"
 #include "platform/fake/fake_process.h"
 #include "platform/fake/fake_sound.h"
 #include "platform/fake/fake_url_opener.h"
@@ -56,8 +60,9 @@ class ApplicationTest : public ::testing::Test {
   FakeDialogs dialogs;
   FakeProcess process;
   FakeUrlOpener urlOpener;
+  FakePhonemiser phonemiser;
   FakeSound sound;
-  Application app{{http, clipboard, dialogs, process, urlOpener, sound},
+  Application app{{http, clipboard, dialogs, process, urlOpener, phonemiser, sound},
                   web.addresses,
                   QStringLiteral("/nonexistent/tellavox_webview")};
 };
@@ -66,8 +71,8 @@ TEST_F(ApplicationTest, OfflineTheIntroductionShowsOverTheWindowAndTheProgramEnd
   Addresses offline = web.addresses;
   offline.connectivityTest =
       Text(std::string_view("http://127.0.0.1:" + std::to_string(testing::ClosedPort()) + "/"));
-  Application unconnected({http, clipboard, dialogs, process, urlOpener, sound}, offline,
-                          QStringLiteral("/nonexistent/tellavox_webview"));
+  Application unconnected({http, clipboard, dialogs, process, urlOpener, phonemiser, sound},
+                          offline, QStringLiteral("/nonexistent/tellavox_webview"));
   bool visibleWhileShown = false;
   dialogs.whileOpen = [&] { visibleWhileShown = unconnected.window().isVisible(); };
   unconnected.Start();

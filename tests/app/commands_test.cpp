@@ -54,7 +54,8 @@ TEST_F(CommandsTest, RestartStartsItselfThenStopsWatchingThenEndsWithZero) {
   std::vector<std::string> log;
   fresh.onStart = [&] { log.push_back(clipboard.IsWatched() ? "start, watching" : "start"); };
   fresh.onExit = [&] { log.push_back(clipboard.IsWatched() ? "exit, watching" : "exit"); };
-  Controller c(window, watcher, webView, web.addresses, http, clipboard, dialogs, fresh, urlOpener);
+  Controller c(window, watcher, webView, web.addresses, http, clipboard, dialogs, fresh, urlOpener,
+               phonemiser);
   watcher.Start();
   c.Restart();
   EXPECT_EQ(fresh.started, std::vector<std::string>{"/opt/tellavox/tellavox"});
@@ -66,7 +67,8 @@ TEST_F(CommandsTest, RestartStartsItselfThenStopsWatchingThenEndsWithZero) {
 TEST_F(CommandsTest, RestartThatCannotStartStaysOpenWatchingAndSaysSo) {
   FakeProcess fresh;
   fresh.startSucceeds = false;
-  Controller c(window, watcher, webView, web.addresses, http, clipboard, dialogs, fresh, urlOpener);
+  Controller c(window, watcher, webView, web.addresses, http, clipboard, dialogs, fresh, urlOpener,
+               phonemiser);
   watcher.Start();
   c.Restart();
   EXPECT_EQ(fresh.started, std::vector<std::string>{"/opt/tellavox/tellavox"});

@@ -10,6 +10,7 @@
 #include "app/web_view.h"
 #include "platform/fake/fake_clipboard.h"
 #include "platform/fake/fake_dialogs.h"
+#include "platform/fake/fake_phonemiser.h"
 #include "platform/fake/fake_process.h"
 #include "platform/fake/fake_url_opener.h"
 #include "tests/app/test_web.h"
@@ -39,10 +40,11 @@ class ControllerFixture : public ::testing::Test {
   FakeDialogs dialogs;
   FakeProcess process;
   FakeUrlOpener urlOpener;
+  FakePhonemiser phonemiser;
   RecordingWebView webView;
   ClipboardWatcher watcher{window, clipboard};
   Controller controller{window,    watcher, webView, web.addresses, http,
-                        clipboard, dialogs, process, urlOpener};
+                        clipboard, dialogs, process, urlOpener,     phonemiser};
 };
 
 }  // namespace tellavox

@@ -42,7 +42,7 @@ TEST_F(LookupTest, NothingFetchedGivesTwoLineBreaks) {
   unreachable.dictionarySearch = Text(
       std::string_view("http://127.0.0.1:" + std::to_string(testing::ClosedPort()) + "/search?q="));
   Controller offline(window, watcher, webView, unreachable, http, clipboard, dialogs, process,
-                     urlOpener);
+                     urlOpener, phonemiser);
   offline.LookUp("hello");
   ASSERT_TRUE(RunEventsUntil([&] { return !offline.Busy(); }));
   EXPECT_EQ(Panes(), "\r\n|\r\n");

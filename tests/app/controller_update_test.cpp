@@ -135,8 +135,8 @@ TEST_F(UpdateCheckTest, NoVersionIsAFailureThatLeavesTheAreaAlone) {
     if (row.page != nullptr)
       fresh.Page("/update-info", row.servedIn936 ? Cp936(row.page) : row.page);
     MainWindow w;
-    Controller c(w, watcher, webView, fresh.addresses, http, clipboard, dialogs, process,
-                 urlOpener);
+    Controller c(w, watcher, webView, fresh.addresses, http, clipboard, dialogs, process, urlOpener,
+                 phonemiser);
     ASSERT_TRUE(Check(c, fresh));
     EXPECT_EQ(w.wordLabel().Caption(), kCheckFailedCaption);
     EXPECT_EQ(w.updateCaption().Caption(), "");
@@ -156,7 +156,8 @@ TEST_F(UpdateCheckTest, AVersionWithABlankOrTwoVersionTagsCountAsTheFirstAsWritt
     SCOPED_TRACE(page);
     MainWindow w;
     web.Page("/update-info", Cp936(page));
-    Controller c(w, watcher, webView, web.addresses, http, clipboard, dialogs, process, urlOpener);
+    Controller c(w, watcher, webView, web.addresses, http, clipboard, dialogs, process, urlOpener,
+                 phonemiser);
     ASSERT_TRUE(Check(c, web));
     EXPECT_EQ(w.cover().isHidden(), update);
     EXPECT_EQ(w.wordLabel().Caption(), update ? kCheckingCaption : kLatestVersionCaption);

@@ -28,6 +28,12 @@ INSTANTIATE_TEST_SUITE_P(
         PlainRow{"Named", "&lt;&gt;&amp;&quot;&apos;&AMP;", "<>&\"'&", "<>&\"'&"},
         PlainRow{"NamedTypography", "&nbsp;&middot;&hellip;&mdash;&ldquo;&rdquo;", "\u00A0·…—“”",
                  "\u00A0·…—“”"},
+        // Every HTML5 name, digits and long names included; names are case-sensitive.
+        PlainRow{"NamedHtml5", "caf&eacute; &Eacute;&aelig;&frac12;&sup2;&euro;&rarr;",
+                 "café Éæ½²€→", "café Éæ½²€→"},
+        PlainRow{"NamedLongAndTwoCharacters",
+                 "&CounterClockwiseContourIntegral;&NotEqualTilde;&ThickSpace;",
+                 "\u2233\u2242\u0338\u205F\u200A", "\u2233\u2242\u0338\u205F\u200A"},
         PlainRow{"Numeric", "&#60;&#x3C;&#X3c;&#0000065;&#128512;&#x1F600;", "<<<A😀😀", "<<<A😀😀"},
         PlainRow{"InvalidCodePoints", "&#0;&#xD800;&#x110000;&#99999999999;",
                  "\uFFFD\uFFFD\uFFFD\uFFFD", "\uFFFD\uFFFD\uFFFD\uFFFD"},

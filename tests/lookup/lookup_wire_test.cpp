@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "lookup/lookup.h"
+#include "net/fetch.h"
 #include "platform/linux/curl_http.h"
 #include "tests/lookup/lookup_printers.h"
 #include "tests/support/loopback_server.h"
@@ -86,6 +87,45 @@ TEST_F(DictionaryTest, AResultPageWithoutEitherIsFoundNothing) {
   EXPECT_EQ(r.state, LookupState::kFoundNothing);
   EXPECT_EQ(r.transcription, "");
   EXPECT_EQ(r.meaning, "");
+}
+
+TEST_F(DictionaryTest, AnErrorStatusCountsWhateverTheSizeOfItsHeaderBlock) {
+  // 14 cookies of 400 bytes: more header than FetchPage hands back as responseHeaders.
+  LoopbackServer::Headers cookies;
+  for (int i = 0; i < 14; ++i) {
+    cookies.emplace_back("Set-Cookie", "c" + std::to_string(i) + "=" + std::string(400, 'v'));
+  }
+  const char kErrorPage[] = "<ul class=\"nav\"><li>\xE9\xA6\x96\xE9\xA1\xB5</li></ul>";
+  server.Serve("/search", 404, kErrorPage, cookies);
+  Text headers;
+  FetchPage(http, SearchUrl(), {.responseHeaders = &headers});
+  ASSERT_EQ(headers, "") << "the block must be too large to be handed back";
+  WordResults r = FetchWordResults(http, SearchUrl(), "zzz");
+  EXPECT_EQ(r.state, LookupState::kNoAnswer);
+  EXPECT_EQ(r.meaning, "") << "the navigation's item is no meaning";
+  // The same large block on a 200 answer still gives the page's results.
+  server.Serve("/search", 200, kErrorPage, cookies);
+  EXPECT_EQ(FetchWordResults(http, SearchUrl(), "zzz").meaning, "\xE9\xA6\x96\xE9\xA1\xB5");
+}
+
+TEST_F(DictionaryTest, APageInGbkIsReadAsUtf8) {
+  // int. 喂；哈罗 in GBK, declared in the Content-Type header only.
+  server.Serve("/search", 200,
+               "<span class=\"phonetic\">[h]</span><ul><li>int. \xCE\xB9\xA3\xBB\xB9\xFE\xC2\xDE"
+               "</li></ul>",
+               {}, "text/html; charset=GBK");
+  WordResults r = FetchWordResults(http, SearchUrl(), "hello");
+  EXPECT_EQ(r.meaning, "int. \xE5\x96\x82\xEF\xBC\x9B\xE5\x93\x88\xE7\xBD\x97");
+  EXPECT_EQ(r.state, LookupState::kFound);
+}
+
+TEST_F(DictionaryTest, BothAccentsComeBack) {
+  server.Serve("/search", 200,
+               "\xE8\x8B\xB1<span class=\"phonetic\">[a]</span> \xE7\xBE\x8E<span "
+               "class=\"phonetic\">[b]</span><ul><li>x</li></ul>");
+  WordResults r = FetchWordResults(http, SearchUrl(), "hello");
+  EXPECT_EQ(AccentTranscription(r, Accent::kBritish), "[a]");
+  EXPECT_EQ(AccentTranscription(r, Accent::kAmerican), "[b]");
 }
 
 TEST(DictionaryUnreachableTest, AClosedPortGivesTwoEmptyResults) {

@@ -1,0 +1,106 @@
+#include "app/transcription_menu.h"
+
+#include <QMenu>
+
+namespace tellavox {
+
+namespace {
+
+const std::array<QString, 2> kAccentNames = {QStringLiteral("英"), QStringLiteral("美")};
+const QString kCopyEntry = QStringLiteral("复制 %1 %2");
+const QString kCopiedTip = QStringLiteral("已复制 %1");
+const QString kWordByWordMark = QStringLiteral("逐词");
+const QString kPartlySynthesisedMark = QStringLiteral("逐词（含合成）");
+const QString kSynthesisedMark = QStringLiteral("合成");
+
+QString Utf8(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+TranscriptionMenu::TranscriptionMenu(ResultPane& pane, Clipboard& clipboard)
+    : pane_(pane), clipboard_(clipboard) {
+  pane_.AddMenuEntries([this](QMenu& menu) { AddEntries(menu); });
+}
+
+void TranscriptionMenu::Reset() {
+  offered_ = {};
+  labels_ = {};
+  noteProposal_.clear();
+  noteLabel_.clear();
+  UpdateToolTip();
+}
+
+void TranscriptionMenu::ShowResults(const WordResults& results) {
+  for (size_t i = 0; i < offered_.size(); ++i) {
+    offered_[i] = results.accents[i];
+    labels_[i] = Utf8(results.accents[i]);
+  }
+  UpdateToolTip();
+}
+
+QString TranscriptionMenu::Marked(const ProposedTranscription& proposal) {
+  QString mark;
+  switch (proposal.kind) {
+    case ProposalKind::kNone:
+      return QString();
+    case ProposalKind::kWordByWord:
+      mark = kWordByWordMark;
+      break;
+    case ProposalKind::kPartlySynthesised:
+      mark = kPartlySynthesisedMark;
+      break;
+    case ProposalKind::kSynthesised:
+      mark = kSynthesisedMark;
+      break;
+  }
+  return mark + QStringLiteral(": ") + Utf8(proposal.transcription);
+}
+
+void TranscriptionMenu::ShowProposal(const Proposal& proposal) {
+  noteProposal_.clear();
+  noteLabel_.clear();
+  for (size_t i = 0; i < proposal.size(); ++i) {
+    // The dictionary's own transcription of an accent is never replaced by a proposal.
+    if (!offered_[i].empty() || proposal[i].kind == ProposalKind::kNone) continue;
+    offered_[i] = proposal[i].transcription;
+    labels_[i] = Marked(proposal[i]);
+    if (noteProposal_.empty()) {
+      noteProposal_ = offered_[i];
+      // The note names the accent only when it is not the first.
+      noteLabel_ = i == 0 ? labels_[i] : kAccentNames[i] + QLatin1Char(' ') + labels_[i];
+    }
+  }
+  if (!noteLabel_.isEmpty()) pane_.SetNote(noteLabel_);
+  UpdateToolTip();
+}
+
+bool TranscriptionMenu::CopyNoteProposal() {
+  if (noteProposal_.empty()) return false;
+  Copy(noteProposal_, noteLabel_);
+  return true;
+}
+
+void TranscriptionMenu::AddEntries(QMenu& menu) {
+  for (size_t i = 0; i < offered_.size(); ++i) {
+    if (offered_[i].empty()) continue;
+    const QString what = kAccentNames[i] + QLatin1Char(' ') + labels_[i];
+    QAction* entry = menu.addAction(kCopyEntry.arg(kAccentNames[i], labels_[i]));
+    QObject::connect(entry, &QAction::triggered, &pane_,
+                     [this, text = offered_[i], what] { Copy(text, what); });
+  }
+}
+
+void TranscriptionMenu::Copy(const std::string& transcription, const QString& what) {
+  clipboard_.SetText(transcription);
+  pane_.ShowTip(kCopiedTip.arg(what));
+}
+
+void TranscriptionMenu::UpdateToolTip() {
+  QStringList lines;
+  for (size_t i = 0; i < offered_.size(); ++i) {
+    if (!offered_[i].empty()) lines << kAccentNames[i] + QLatin1Char(' ') + labels_[i];
+  }
+  pane_.setToolTip(lines.join(QLatin1Char('\n')));
+}
+
+}  // namespace tellavox

@@ -1,0 +1,56 @@
+// What the transcription pane offers to copy besides its text: each accent's transcription,
+// at the head of its context menu ("复制 英 [həˈləʊ]", "复制 美 [həˈloʊ]") and in its
+// tooltip; where the dictionary gave none, the proposal, marked as word by word or
+// synthesised, in the pane's note, the menu and the tooltip. Every copy is the program's own:
+// the watcher neither shows nor looks it up.
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <string>
+
+#include "app/phrase_lookup.h"
+#include "app/result_pane.h"
+#include "lookup/lookup.h"
+#include "platform/clipboard.h"
+
+class QMenu;
+
+namespace tellavox {
+
+class TranscriptionMenu {
+ public:
+  /// Adds its entries to pane's context menu; pane and clipboard outlive it.
+  TranscriptionMenu(ResultPane& pane, Clipboard& clipboard);
+
+  /// A newer copy: nothing is offered and the tooltip goes.
+  void Reset();
+  /// The dictionary's transcriptions of the copy.
+  void ShowResults(const WordResults& results);
+  /// The proposal where the dictionary gave none: in the note, the menu and the tooltip.
+  void ShowProposal(const Proposal& proposal);
+
+  /// The proposal the note shows ("" none): what a double-click on an empty pane copies.
+  const std::string& NoteProposal() const { return noteProposal_; }
+  /// Copies the note's proposal with a tip saying what was copied; false when there is none.
+  bool CopyNoteProposal();
+
+  /// "逐词: [aɪs kriːm]", "合成: [ˈzɔːbjʊleɪt]": a proposal as the note shows it.
+  static QString Marked(const ProposedTranscription& proposal);
+
+ private:
+  void AddEntries(QMenu& menu);
+  void Copy(const std::string& transcription, const QString& what);
+  void UpdateToolTip();
+
+  ResultPane& pane_;
+  Clipboard& clipboard_;
+  // Per accent, in Accent order: what is offered, and how it is labelled after the accent.
+  std::array<std::string, 2> offered_;
+  std::array<QString, 2> labels_;
+  std::string noteProposal_;
+  QString noteLabel_;
+};
+
+}  // namespace tellavox
