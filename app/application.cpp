@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
 #include <QSessionManager>
 
 #include <cstdio>
@@ -42,6 +43,15 @@ Application::Application(const Platform& platform, const Addresses& addresses,
   });
   QObject::connect(&window_, &MainWindow::pronunciationRequested, &window_,
                    [this](Accent accent) { pronouncer_.Play(accent); });
+  // Added after the controller's copy entries, so they follow them in the menu.
+  window_.transcriptionPane().AddMenuEntries([this](QMenu& menu) {
+    for (Accent accent : {Accent::kBritish, Accent::kAmerican}) {
+      QAction* entry = menu.addAction(accent == Accent::kBritish ? QStringLiteral("朗读 英")
+                                                                 : QStringLiteral("朗读 美"));
+      QObject::connect(entry, &QAction::triggered, &window_,
+                       [this, accent] { pronouncer_.Play(accent); });
+    }
+  });
   for (ResultPane* pane : {&window_.transcriptionPane(), &window_.meaningPane()}) {
     QObject::connect(pane, &ResultPane::doubleClicked, &window_,
                      [this, pane] { controller_.CopyResult(*pane); });

@@ -237,6 +237,32 @@ TEST_F(ApplicationTest, AClickOnTheWordLabelPlaysTheCopiedWordsFirstAccent) {
   EXPECT_TRUE(web.Asked("/voice?audio=again&type=1"));
 }
 
+TEST_F(ApplicationTest, TheTranscriptionMenuOffersEachAccentsSoundAfterTheCopies) {
+  web.Word("hello",
+           "<span class=\"phonetic\">[uk]</span><span class=\"phonetic\">[us]</span>"
+           "<li>int. hi</li>");
+  web.Page("/voice", "ID3-recording");
+  ASSERT_TRUE(StartOnline());
+  clipboard.Copy("hello");
+  ASSERT_TRUE(RunEventsUntil([&] { return Panes() != "|"; }));
+  std::unique_ptr<QMenu> menu(app.window().transcriptionPane().CreateContextMenu());
+  QStringList entries;
+  for (QAction* action : menu->actions()) entries << action->text();
+  ASSERT_GE(entries.size(), 5);
+  EXPECT_EQ(entries.mid(0, 4),
+            (QStringList{QStringLiteral("复制 英 [uk]"), QStringLiteral("复制 美 [us]"),
+                         QStringLiteral("朗读 英"), QStringLiteral("朗读 美")}));
+  EXPECT_TRUE(menu->actions()[4]->isSeparator()) << "the edit entries follow";
+  menu->actions()[3]->trigger();
+  ASSERT_TRUE(RunEventsUntil([&] { return !sound.Plays().empty(); }));
+  std::vector<std::string> voice;
+  for (const std::string& t : web.Targets()) {
+    if (t.starts_with("/voice")) voice.push_back(t);
+  }
+  EXPECT_EQ(voice, std::vector<std::string>{"/voice?audio=hello&type=2"});
+  EXPECT_TRUE(clipboard.setTexts.empty()) << "hearing copies nothing";
+}
+
 TEST_F(ApplicationTest, MenuItemsRunTheirCommands) {
   ASSERT_TRUE(StartOnline());
   web.Page("/update-info", "no tags");
