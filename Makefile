@@ -32,7 +32,7 @@ test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 
 bench:
-	@scripts/install-deps
+	@scripts/install-deps --bench
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)
 	@for b in build/bench/bench/tellavox_bench_*; do \

@@ -144,7 +144,8 @@ int RunTellavox(const char* programPath) {
   QtDialogs dialogs;
   PosixProcess process;
   QtUrlOpener urlOpener;
-  // Loaded on the first synthesis or play, never at start-up.
+  // libespeak-ng is loaded only when a transcription is first synthesised or a word first
+  // spoken, the audio libraries on the first play: start-up maps none of them.
   EspeakEngine synthesiser;
   PulseSound sound([&synthesiser](std::string_view utf8, Accent accent, size_t maxSamples) {
     return synthesiser.Speak(utf8, accent, maxSamples);

@@ -11,7 +11,8 @@
 namespace tellavox {
 
 /// espeak-ng's IPA for a word or phrase (UTF-8) written as the dictionary writes a
-/// transcription, in square brackets: "[ˈzɔːbjʊleɪt]". Empty input gives "".
+/// transcription of the accent, in square brackets: "həlˈəʊ" gives "[həˈləʊ]". Input with
+/// no phoneme in it (empty, only spaces or marks) gives "".
 std::string DictionaryStyleIpa(std::string_view synthesised, Accent accent);
 
 }  // namespace tellavox

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,8 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
         IpaRow{"TrapAmerican", "cat", Accent::kAmerican, {"kˈæt"}, {}},
         // Every word of a phrase, separated by spaces.
         IpaRow{"Phrase", "ice cream", Accent::kBritish, {"ˈaɪs ", "kɹˈiːm"}, {}},
-        // Non-ASCII UTF-8 is read as such, not as Latin-1 bytes.
-        IpaRow{"Accented", "café", Accent::kBritish, {"kaf", "ˈeɪ"}, {"Ã"}}),
+        // Non-ASCII UTF-8 is read as such: é is one letter, said eɪ (read as Latin-1, its
+        // two bytes are "A tilde, copyright").
+        IpaRow{"Accented", "café", Accent::kBritish, {"kaf", "ˈeɪ"}, {"ɪldə"}}),
     [](const testing::TestParamInfo<IpaRow>& row) { return std::string(row.param.name); });
 
 TEST(EspeakEngineTest, EmptyTextGivesEmpty) {

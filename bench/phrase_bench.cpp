@@ -1,0 +1,103 @@
+// How long a phrase of 8 words waits for its word-by-word proposal: the real controller, window
+// and HTTP client against a loopback dictionary that answers at once (the phrase's page has no
+// transcription, each word's page has both accents). Timed from the lookup's start (the
+// watcher's 500 ms pause after the copy comes before it) to the proposal in the note: the
+// phrase's request, then 8 word requests at most 4 at once, each on a worker.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/clipboard_watcher.h"
+#include "app/controller.h"
+#include "app/main_window.h"
+#include "app/settings.h"
+#include "app/web_view.h"
+#include "platform/fake/fake_clipboard.h"
+#include "platform/fake/fake_dialogs.h"
+#include "platform/fake/fake_phonemiser.h"
+#include "platform/fake/fake_process.h"
+#include "platform/fake/fake_url_opener.h"
+#include "platform/linux/curl_http.h"
+#include "tests/support/loopback_server.h"
+
+namespace tellavox {
+namespace {
+
+class NoWebView : public WebView {
+ public:
+  void Navigate(const Text&) override {}
+};
+
+class LoopbackOnline : public CurlHttp {
+ public:
+  bool HasNetwork() override { return true; }
+};
+
+constexpr char kPhrase[] = "one two three four five six seven eight";
+
+void BM_EightWordPhraseToProposal(benchmark::State& state) {
+  testing::LoopbackServer server;
+  server.Route("GET", "/search", [](const httplib::Request& request, httplib::Response& response) {
+    const std::string word = request.get_param_value("q");
+    if (word == kPhrase) {
+      response.set_content("<div class=\"trans-container\"><ul><li>x</li></ul></div>",
+                           "text/html; charset=utf-8");
+      return;
+    }
+    response.set_content("<span class=\"phonetic\">[" + word +
+                             "]</span> <span class=\"phonetic\">[" + word +
+                             "]</span><ul><li>x</li></ul>",
+                         "text/html; charset=utf-8");
+  });
+  LoopbackOnline http;
+  MainWindow window;
+  FakeClipboard clipboard;
+  FakeDialogs dialogs;
+  FakeProcess process;
+  FakeUrlOpener urlOpener;
+  FakePhonemiser phonemiser;
+  NoWebView webView;
+  ClipboardWatcher watcher{window, clipboard};
+  Controller controller{window,    watcher,   webView, AddressesFor(server.BaseUrl()),
+                        http,      clipboard, dialogs, process,
+                        urlOpener, phonemiser};
+  const QString expected = QStringLiteral("逐词: [one two three four five six seven eight]");
+  for (auto _ : state) {
+    controller.Supersede();
+    window.transcriptionPane().Clear();
+    window.meaningPane().Clear();
+    QElapsedTimer clock;
+    clock.start();
+    controller.LookUp(kPhrase);
+    // Bounded: a proposal that has not come after 10 s ends the run as an error.
+    while (window.transcriptionPane().Note() != expected && clock.elapsed() < 10'000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    }
+    if (window.transcriptionPane().Note() != expected) {
+      state.SkipWithError("no proposal within 10 s");
+      break;
+    }
+    state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+    while (controller.Busy()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+}
+BENCHMARK(BM_EightWordPhraseToProposal)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(50);
+
+}  // namespace
+}  // namespace tellavox
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

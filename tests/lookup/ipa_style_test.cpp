@@ -1,0 +1,95 @@
+#include "lookup/ipa_style.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+// Rows: what libespeak-ng 1.51 gives (espeak_TextToPhonemes, IPA) for the word in the
+// comment, and the form the dictionary would write.
+
+namespace tellavox {
+namespace {
+
+struct StyleRow {
+  const char* name;
+  const char* synthesised;
+  Accent accent;
+  const char* expected;
+};
+
+class DictionaryStyleIpaTest : public testing::TestWithParam<StyleRow> {};
+
+TEST_P(DictionaryStyleIpaTest, WritesTheDictionarysForm) {
+  EXPECT_EQ(DictionaryStyleIpa(GetParam().synthesised, GetParam().accent), GetParam().expected);
+}
+
+constexpr Accent kUk = Accent::kBritish;
+constexpr Accent kUs = Accent::kAmerican;
+
+INSTANTIATE_TEST_SUITE_P(
+    British, DictionaryStyleIpaTest,
+    testing::Values(
+        // Stress moves from the vowel to the start of the syllable, over the longest run of
+        // consonants that can begin one.
+        StyleRow{"Hello", "həlˈəʊ", kUk, "[həˈləʊ]"},
+        StyleRow{"Computer", "kəmpjˈuːtə", kUk, "[kəmˈpjuːtə]"},
+        StyleRow{"Extraordinary", "ɛkstɹˈɔːdɪnəɹi", kUk, "[ekˈstrɔːdɪnəri]"},
+        StyleRow{"University", "jˌuːnɪvˈɜːsɪti", kUk, "[ˌjuːnɪˈvɜːsɪti]"},
+        StyleRow{"Zorbulate", "zˈɔːbjʊlˌeɪt", kUk, "[ˈzɔːbjʊˌleɪt]"},
+        StyleRow{"Schadenfreude", "ʃˈadənfɹˌɔɪd", kUk, "[ˈʃædənˌfrɔɪd]"},
+        StyleRow{"Abc", "ˌeɪbˌiːsˈiː", kUk, "[ˌeɪˌbiːˈsiː]"},
+        StyleRow{"WellKnown", "wˈɛlnˈəʊn", kUk, "[ˈwelˈnəʊn]"},
+        // ɐ and ᵻ are espeak-ng's reduced vowels.
+        StyleRow{"About", "ɐbˈaʊt", kUk, "[əˈbaʊt]"},
+        // One syllable: no stress mark. Words stay apart.
+        StyleRow{"IceCream", "ˈaɪs kɹˈiːm", kUk, "[aɪs kriːm]"},
+        StyleRow{"ThankYouVeryMuch", "θˈaŋk juː vˈɛɹi mˈʌtʃ", kUk, "[θæŋk juː ˈveri mʌtʃ]"},
+        // TRAP, DRESS and NEAR in the dictionary's British symbols; aɪ and aʊ keep their a.
+        StyleRow{"Cat", "kˈat", kUk, "[kæt]"}, StyleRow{"Happy", "hˈapi", kUk, "[ˈhæpi]"},
+        StyleRow{"Message", "mˈɛsɪdʒ", kUk, "[ˈmesɪdʒ]"}, StyleRow{"Near", "nˈiə", kUk, "[nɪə]"},
+        StyleRow{"Hair", "hˈeə", kUk, "[heə]"}, StyleRow{"Fire", "fˈaɪə", kUk, "[ˈfaɪə]"},
+        // With espeakPHONEMES_TIE the library ties the letters of one phoneme.
+        StyleRow{"ChurchTied", "t͡ʃˈɜːt͡ʃ", kUk, "[tʃɜːtʃ]"},
+        StyleRow{"HelloTied", "həlˈə͡ʊ", kUk, "[həˈləʊ]"},
+        StyleRow{"FireTied", "fˈa͡ɪ͡ə", kUk, "[ˈfaɪə]"},
+        // A loan word keeps its nasal vowel.
+        StyleRow{"Croissant", "kwˈɑːsɑ̃", kUk, "[ˈkwɑːsɑ̃]"},
+        // The engine joins clauses with a space; the library marks a voice switch for a word
+        // it reads in another language's voice with the language's name in brackets.
+        StyleRow{"Clauses", "θˈaŋk juː vˈɛɹi mˈʌtʃ jˈɛs", kUk, "[θæŋk juː ˈveri mʌtʃ jes]"},
+        StyleRow{"LanguageSwitch", "sˈeɪ (fr)bɔ̃ʒˈuʁ(en) tə hˌɜː", kUk, "[seɪ bɔ̃ˈʒuʁ tə hɜː]"},
+        StyleRow{"Nothing", "", kUk, ""}, StyleRow{"OnlySpaces", "  ", kUk, ""},
+        StyleRow{"OnlyMarks", "ˈ", kUk, ""}),
+    [](const testing::TestParamInfo<StyleRow>& row) { return std::string(row.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    American, DictionaryStyleIpaTest,
+    testing::Values(
+        StyleRow{"Hello", "həlˈoʊ", kUs, "[həˈloʊ]"},
+        // No flap: t. ɚ is written ər.
+        StyleRow{"Water", "wˈɔːɾɚ", kUs, "[ˈwɔːtər]"},
+        StyleRow{"Computer", "kəmpjˈuːɾɚ", kUs, "[kəmˈpjuːtər]"},
+        StyleRow{"University", "jˌuːnɪvˈɜːsᵻɾi", kUs, "[ˌjuːnɪˈvɜːrsɪti]"},
+        StyleRow{"Wanted", "wˈɔntᵻd", kUs, "[ˈwɔntɪd]"},
+        StyleRow{"MisterSmith", "mˈɪstɚ smˈɪθ", kUs, "[ˈmɪstər smɪθ]"},
+        StyleRow{"Fire", "fˈaɪɚ", kUs, "[ˈfaɪər]"},
+        // The r that ɚ and NURSE carry is written once, also where the voice writes one.
+        StyleRow{"Bird", "bˈɜːd", kUs, "[bɜːrd]"}, StyleRow{"Furry", "fˈɜːɹi", kUs, "[ˈfɜːri]"},
+        StyleRow{"Parade", "pɚɹˈeɪd", kUs, "[pəˈreɪd]"}, StyleRow{"Near", "nˈɪɹ", kUs, "[nɪr]"},
+        StyleRow{"Zorbulate", "zˈoːɹbjʊlˌeɪt", kUs, "[ˈzɔːrbjʊˌleɪt]"},
+        // A glottal stop before a syllabic n; the n still counts as a syllable.
+        StyleRow{"Button", "bˈʌʔn̩", kUs, "[ˈbʌtn]"},
+        // The American form keeps ɛ and æ as they are.
+        StyleRow{"ThankYouVeryMuch", "θˈæŋk juː vˈɛɹi mˈʌtʃ", kUs, "[θæŋk juː ˈvɛri mʌtʃ]"}),
+    [](const testing::TestParamInfo<StyleRow>& row) { return std::string(row.param.name); });
+
+TEST(DictionaryStyleIpaTest, SkipsBytesThatAreNotUtf8) {
+  EXPECT_EQ(DictionaryStyleIpa("h\xFF"
+                               "əlˈ\xC3"
+                               "əʊ",
+                               kUk),
+            "[həˈləʊ]");
+}
+
+}  // namespace
+}  // namespace tellavox
