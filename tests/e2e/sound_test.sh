@@ -30,6 +30,12 @@ wait_for_request "/search?q=hello&" 5 >/dev/null || fail "no lookup of hello"
 sleep 0.5
 
 voice_requests() { grep -c " /voice?" "$SERVER_LOG"; }
+audio_libraries() { grep -oE "lib(pulse|mpg123|espeak)[^/]*\.so[.0-9]*" "/proc/$APP_PID/maps" | sort -u; }
+rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$APP_PID/status"; }
+
+# Nothing of the audio stack is loaded before the first play.
+[[ -z "$(audio_libraries)" ]] || fail "audio libraries mapped before any play: $(audio_libraries)"
+rss_before=$(rss_kb)
 
 # Opens the transcription pane's context menu and chooses its entry $1 (1-based).
 choose_in_pane_menu() {
@@ -68,6 +74,9 @@ check_ping "while the recording played"
 [[ $(voice_requests) -eq 1 ]] || fail "$(voice_requests) voice requests instead of 1"
 expect_sound "$(awk -v s="$seconds" 'BEGIN { print 0.6 * s }')" \
   "$(awk -v s="$seconds" 'BEGIN { print s + 0.5 }')" "the recording of $seconds s"
+audio_libraries | grep -q libmpg123 || fail "the decoder was not loaded for the play"
+echo "resident memory: $rss_before kB before the first play, $(rss_kb) kB after; mapped since:" \
+  $(audio_libraries)
 read -r first _ < <(loudness)
 echo "from the menu's choice to the first sound: $(awk -v f="$first" -v r="$RECORD_START" \
   -v c="$chosen" 'BEGIN { print int(r + f * 1000 - c) }') ms"
