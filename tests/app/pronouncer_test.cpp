@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/fake/fake_sound.h"
 #include "tests/app/test_web.h"
 
@@ -139,7 +141,10 @@ TEST_F(PronouncerTest, ANewerCopyOrPlayDropsWhatAnOlderOneWaitedFor) {
   ASSERT_TRUE(RunEventsUntil([this] { return VoiceTargets().size() == 3; }));
   web.Release("/voice");
   ASSERT_TRUE(RunUntilIdle());
-  EXPECT_EQ(VoiceTargets(),
+  // The last two go out at once, in either order.
+  std::vector<std::string> targets = VoiceTargets();
+  std::sort(targets.begin(), targets.end());
+  EXPECT_EQ(targets,
             (std::vector<std::string>{"/voice?audio=first&type=1", "/voice?audio=second&type=1",
                                       "/voice?audio=second&type=2"}));
   // Only the newest play's recording reaches the output, once.
