@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
 #include <QSessionManager>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "app/connectivity.h"
 #include "app/desktop_identity.h"
 #include "app/settings.h"
+#include "platform/linux/audio/pulse_sound.h"
 #include "platform/linux/curl_http.h"
 #include "platform/linux/desktop_clipboard.h"
 #include "platform/linux/espeak/espeak_engine.h"
@@ -28,14 +30,29 @@ Application::Application(const Platform& platform, const Addresses& addresses,
       webView_(window_.updateView(), webViewHelper),
       watcher_(window_, platform.clipboard),
       controller_(window_, watcher_, webView_, addresses, platform.http, platform.clipboard,
-                  platform.dialogs, platform.process, platform.urlOpener, platform.phonemiser) {
+                  platform.dialogs, platform.process, platform.urlOpener, platform.phonemiser),
+      pronouncer_(window_, platform.http, platform.sound, addresses.dictionaryVoice) {
   QObject::connect(&watcher_, &ClipboardWatcher::copied, &window_, [this] {
     controller_.Supersede();
+    pronouncer_.Supersede();
     // The keys go to the transcription, so that it can be copied as soon as it comes.
     window_.transcriptionPane().setFocus();
   });
-  QObject::connect(&watcher_, &ClipboardWatcher::settled, &window_,
-                   [this](const Text& word) { controller_.LookUp(word); });
+  QObject::connect(&watcher_, &ClipboardWatcher::settled, &window_, [this](const Text& word) {
+    pronouncer_.SetWord(word);
+    controller_.LookUp(word);
+  });
+  QObject::connect(&window_, &MainWindow::pronunciationRequested, &window_,
+                   [this](Accent accent) { pronouncer_.Play(accent); });
+  // Added after the controller's copy entries, so they follow them in the menu.
+  window_.transcriptionPane().AddMenuEntries([this](QMenu& menu) {
+    for (Accent accent : {Accent::kBritish, Accent::kAmerican}) {
+      QAction* entry = menu.addAction(accent == Accent::kBritish ? QStringLiteral("朗读 英")
+                                                                 : QStringLiteral("朗读 美"));
+      QObject::connect(entry, &QAction::triggered, &window_,
+                       [this, accent] { pronouncer_.Play(accent); });
+    }
+  });
   for (ResultPane* pane : {&window_.transcriptionPane(), &window_.meaningPane()}) {
     QObject::connect(pane, &ResultPane::doubleClicked, &window_,
                      [this, pane] { controller_.CopyResult(*pane); });
@@ -78,11 +95,12 @@ void Application::StopWork() {
   startWork_.Stop();
   watcher_.Stop();
   controller_.Shutdown();
+  pronouncer_.Shutdown();
 }
 
 void Application::Finish() {
   StopWork();
-  if (controller_.Busy() || startWork_.Busy()) {
+  if (controller_.Busy() || pronouncer_.Busy() || startWork_.Busy()) {
     webView_.Quit();
     platform_.process.Exit(0);
   }
@@ -127,8 +145,13 @@ int RunTellavox(const char* programPath) {
   QtDialogs dialogs;
   PosixProcess process;
   QtUrlOpener urlOpener;
-  EspeakEngine synthesiser;  // loads libespeak-ng only when a transcription is first synthesised
-  Application app({http, *clipboard.clipboard, dialogs, process, urlOpener, synthesiser},
+  // libespeak-ng is loaded only when a transcription is first synthesised or a word first
+  // spoken, the audio libraries on the first play: start-up maps none of them.
+  EspeakEngine synthesiser;
+  PulseSound sound([&synthesiser](std::string_view utf8, Accent accent, size_t maxSamples) {
+    return synthesiser.Speak(utf8, accent, maxSamples);
+  });
+  Application app({http, *clipboard.clipboard, dialogs, process, urlOpener, synthesiser, sound},
                   BuiltInAddresses(), WebViewHost::DefaultHelperPath());
   if (!clipboard.HearsUnfocusedCopies()) {
     app.window().ShowNotice(QString::fromUtf8(kFocusOnlyNotice));

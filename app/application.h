@@ -9,6 +9,7 @@
 #include "app/clipboard_watcher.h"
 #include "app/controller.h"
 #include "app/main_window.h"
+#include "app/pronouncer.h"
 #include "app/settings.h"
 #include "app/web_view_host.h"
 #include "platform/clipboard.h"
@@ -16,6 +17,7 @@
 #include "platform/http.h"
 #include "platform/phonemiser.h"
 #include "platform/process.h"
+#include "platform/sound.h"
 #include "platform/url_opener.h"
 
 namespace tellavox {
@@ -28,6 +30,7 @@ struct Platform {
   Process& process;
   UrlOpener& urlOpener;
   Phonemiser& phonemiser;  // for transcriptions the dictionary has none of
+  SoundOutput& sound;
 };
 
 class Application {
@@ -58,6 +61,7 @@ class Application {
   WebViewHost webView_;
   ClipboardWatcher watcher_;
   Controller controller_;
+  Pronouncer pronouncer_;
   BackgroundWork startWork_;  // the connection check
 };
 

@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -149,6 +150,8 @@ void MainWindow::BuildControls(QWidget* client) {
 
   wordLabel_ = new TextLabel(client);
   Place(wordLabel_, "标签1", 8, 0, 384, 24);
+  wordLabel_->setToolTip(QStringLiteral("单击朗读 英"));
+  wordLabel_->installEventFilter(this);
 
   transcriptionPane_ = new ResultPane(client);
   Place(transcriptionPane_, "代码编辑框1", 0, 24, 200, 40);
@@ -253,6 +256,18 @@ void MainWindow::SetAlwaysOnTop(bool on) {
 }
 
 bool MainWindow::IsAlwaysOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // A click on the word label is a release of the left button over it.
+  if (watched == wordLabel_ && event->type() == QEvent::MouseButtonRelease) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::LeftButton &&
+        wordLabel_->rect().contains(mouse->position().toPoint())) {
+      emit pronunciationRequested(Accent::kBritish);
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   emit closing();

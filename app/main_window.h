@@ -11,6 +11,7 @@
 
 #include "app/result_pane.h"
 #include "app/text_label.h"
+#include "platform/accent.h"
 #include "text/text.h"
 
 namespace tellavox {
@@ -63,6 +64,9 @@ class MainWindow : public QMainWindow {
   void restartRequested();       // "软件出问题了?" → "重启软件"
   /// The window is closing (close box, Alt+F4, Esc); it always may.
   void closing();
+  /// The user asks to hear the copied word in accent (a single click on the word label asks
+  /// for the first).
+  void pronunciationRequested(Accent accent);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -1,5 +1,5 @@
 // The program's built-in addresses, in one place. The shipped program reads them from no
-// command line, environment or file; a build may re-root all five at one test server with
+// command line, environment or file; a build may re-root all six at one test server with
 // the CMake cache variable TELLAVOX_ADDRESS_ROOT.
 #pragma once
 
@@ -15,9 +15,12 @@ struct Addresses {
   Text updateInfo;
   Text downloadBase;  // the download page's path is appended
   Text forumPage;
+  // A word's recorded pronunciation; ends in "audio=": the encoded word and "&type=1" (first
+  // accent) or "&type=2" (second) follow.
+  Text dictionaryVoice;
 };
 
-/// The production addresses when root is empty, else all five under root.
+/// The production addresses when root is empty, else all six under root.
 Addresses AddressesFor(std::string_view root);
 
 /// The addresses this build was made with.
@@ -28,5 +31,6 @@ inline const Text& ConnectivityTestUrl() { return BuiltInAddresses().connectivit
 inline const Text& UpdateInfoUrl() { return BuiltInAddresses().updateInfo; }
 inline const Text& DownloadBaseUrl() { return BuiltInAddresses().downloadBase; }
 inline const Text& ForumPageUrl() { return BuiltInAddresses().forumPage; }
+inline const Text& DictionaryVoiceUrl() { return BuiltInAddresses().dictionaryVoice; }
 
 }  // namespace tellavox

@@ -10,6 +10,7 @@ add_library(tellavox_platform_interface INTERFACE
   ${CMAKE_CURRENT_LIST_DIR}/url_opener.h
   ${CMAKE_CURRENT_LIST_DIR}/accent.h
   ${CMAKE_CURRENT_LIST_DIR}/phonemiser.h
+  ${CMAKE_CURRENT_LIST_DIR}/sound.h
 )
 target_link_libraries(tellavox_platform_interface INTERFACE tellavox_text)
 

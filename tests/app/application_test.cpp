@@ -2,16 +2,20 @@
 // the menu items, and the ends.
 #include "app/application.h"
 
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/fake/fake_clipboard.h"
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_phonemiser.h"
 #include "platform/fake/fake_process.h"
+#include "platform/fake/fake_sound.h"
 #include "platform/fake/fake_url_opener.h"
 #include "tests/app/test_web.h"
 #include "update/update.h"
@@ -57,7 +61,8 @@ class ApplicationTest : public ::testing::Test {
   FakeProcess process;
   FakeUrlOpener urlOpener;
   FakePhonemiser phonemiser;
-  Application app{{http, clipboard, dialogs, process, urlOpener, phonemiser},
+  FakeSound sound;
+  Application app{{http, clipboard, dialogs, process, urlOpener, phonemiser, sound},
                   web.addresses,
                   QStringLiteral("/nonexistent/tellavox_webview")};
 };
@@ -66,8 +71,8 @@ TEST_F(ApplicationTest, OfflineTheIntroductionShowsOverTheWindowAndTheProgramEnd
   Addresses offline = web.addresses;
   offline.connectivityTest =
       Text(std::string_view("http://127.0.0.1:" + std::to_string(testing::ClosedPort()) + "/"));
-  Application unconnected({http, clipboard, dialogs, process, urlOpener, phonemiser}, offline,
-                          QStringLiteral("/nonexistent/tellavox_webview"));
+  Application unconnected({http, clipboard, dialogs, process, urlOpener, phonemiser, sound},
+                          offline, QStringLiteral("/nonexistent/tellavox_webview"));
   bool visibleWhileShown = false;
   dialogs.whileOpen = [&] { visibleWhileShown = unconnected.window().isVisible(); };
   unconnected.Start();
@@ -227,6 +232,66 @@ TEST_F(ApplicationTest, ADoubleClickCopiesThePanesBareResultWithoutALookup) {
   clipboard.Copy("unknown");
   DoubleClick(transcription);
   EXPECT_EQ(clipboard.setTexts.size(), 2u);
+}
+
+// A click on the word label, as the mouse makes it.
+void Click(QWidget& target) {
+  const QPointF at(10, 10);
+  const QPointF global = target.mapToGlobal(at);
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    const bool pressed = type == QEvent::MouseButtonPress;
+    QMouseEvent event(type, at, global, Qt::LeftButton, pressed ? Qt::LeftButton : Qt::NoButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &event);
+  }
+}
+
+TEST_F(ApplicationTest, AClickOnTheWordLabelPlaysTheCopiedWordsFirstAccent) {
+  web.Page("/voice", "ID3-recording");
+  ASSERT_TRUE(StartOnline());
+  TextLabel& label = app.window().wordLabel();
+  EXPECT_EQ(label.toolTip(), QStringLiteral("单击朗读 英"));
+  clipboard.Copy("go");
+  ASSERT_TRUE(RunEventsUntil([&] { return Panes() != "|"; }));
+  RunEventsFor(300);
+  EXPECT_TRUE(sound.Plays().empty()) << "nothing plays by itself";
+  Click(label);
+  ASSERT_TRUE(RunEventsUntil([&] { return !sound.Plays().empty(); }));
+  EXPECT_TRUE(web.Asked("/voice?audio=go&type=1"));
+  EXPECT_EQ(sound.Plays()[0].bytes, "ID3-recording");
+
+  // A newer copy: its word plays, not the one before.
+  clipboard.Copy("again");
+  ASSERT_TRUE(RunEventsUntil([&] { return web.AskedWords().size() == 2; }));
+  Click(label);
+  ASSERT_TRUE(RunEventsUntil([&] { return sound.Plays().size() == 2; }));
+  EXPECT_TRUE(web.Asked("/voice?audio=again&type=1"));
+}
+
+TEST_F(ApplicationTest, TheTranscriptionMenuOffersEachAccentsSoundAfterTheCopies) {
+  web.Word("hello",
+           "<span class=\"phonetic\">[uk]</span><span class=\"phonetic\">[us]</span>"
+           "<li>int. hi</li>");
+  web.Page("/voice", "ID3-recording");
+  ASSERT_TRUE(StartOnline());
+  clipboard.Copy("hello");
+  ASSERT_TRUE(RunEventsUntil([&] { return Panes() != "|"; }));
+  std::unique_ptr<QMenu> menu(app.window().transcriptionPane().CreateContextMenu());
+  QStringList entries;
+  for (QAction* action : menu->actions()) entries << action->text();
+  ASSERT_GE(entries.size(), 5);
+  EXPECT_EQ(entries.mid(0, 4),
+            (QStringList{QStringLiteral("复制 英 [uk]"), QStringLiteral("复制 美 [us]"),
+                         QStringLiteral("朗读 英"), QStringLiteral("朗读 美")}));
+  EXPECT_TRUE(menu->actions()[4]->isSeparator()) << "the edit entries follow";
+  menu->actions()[3]->trigger();
+  ASSERT_TRUE(RunEventsUntil([&] { return !sound.Plays().empty(); }));
+  std::vector<std::string> voice;
+  for (const std::string& t : web.Targets()) {
+    if (t.starts_with("/voice")) voice.push_back(t);
+  }
+  EXPECT_EQ(voice, std::vector<std::string>{"/voice?audio=hello&type=2"});
+  EXPECT_TRUE(clipboard.setTexts.empty()) << "hearing copies nothing";
 }
 
 TEST_F(ApplicationTest, MenuItemsRunTheirCommands) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "net/url.h"
+
 namespace tellavox {
 namespace {
 
@@ -21,6 +23,14 @@ TEST(AddressesTest, ProductionDictionaryIsPlainHttpEndingInItsQueryKey) {
     EXPECT_EQ(TextLeft(*t, 7), "http://") << t->View();
   }
   EXPECT_EQ(TextRight(a.dictionarySearch, 10), "/search?q=");
+}
+
+TEST(AddressesTest, VoiceIsReRootedAndInProductionOnTheSearchHost) {
+  EXPECT_EQ(AddressesFor("http://127.0.0.1:18931").dictionaryVoice,
+            "http://127.0.0.1:18931/voice?audio=");
+  Addresses a = AddressesFor("");
+  EXPECT_EQ(a.dictionaryVoice, "http://dict.youdao.com/dictvoice?audio=");
+  EXPECT_EQ(UrlHost(a.dictionaryVoice), UrlHost(a.dictionarySearch));
 }
 
 }  // namespace

@@ -1,0 +1,167 @@
+// Hearing the copied word, with the real window and HTTP client against a loopback
+// dictionary, and the sound output as a recording fake (the real one is tested against a
+// sound server in tests/platform and end to end).
+#include "app/pronouncer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/fake/fake_sound.h"
+#include "tests/app/test_web.h"
+
+namespace tellavox {
+namespace {
+
+const std::string kMp3 = std::string("\xFF\xFB\x90\x64", 4) + "frames";
+const QString kSynthesised = QStringLiteral("词典无录音，合成朗读");
+const QString kNoSound = QStringLiteral("无法播放声音");
+
+class PronouncerTest : public ::testing::Test {
+ protected:
+  ~PronouncerTest() override { web.ReleaseAll(); }
+
+  bool RunUntilIdle(int ms = 5000) {
+    return RunEventsUntil([this] { return !pronouncer.Busy(); }, ms);
+  }
+  std::vector<std::string> VoiceTargets() const {
+    std::vector<std::string> voice;
+    for (const std::string& t : web.Targets()) {
+      if (t.starts_with("/voice")) voice.push_back(t);
+    }
+    return voice;
+  }
+  QString Note() { return window.transcriptionPane().Note(); }
+
+  TestWeb web;
+  LoopbackHttp http;
+  MainWindow window;
+  FakeSound sound;
+  Pronouncer pronouncer{window, http, sound, web.addresses.dictionaryVoice};
+};
+
+TEST_F(PronouncerTest, PlaysTheDictionarysRecordingOfTheAccentAsked) {
+  web.Page("/voice", kMp3);
+  pronouncer.SetWord("ice cream");
+  pronouncer.Play(Accent::kAmerican);
+  ASSERT_TRUE(RunUntilIdle());
+  pronouncer.Play(Accent::kBritish);
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_EQ(VoiceTargets(), (std::vector<std::string>{"/voice?audio=ice%20cream&type=2",
+                                                      "/voice?audio=ice%20cream&type=1"}));
+  const auto plays = sound.Plays();
+  ASSERT_EQ(plays.size(), 2u);
+  for (const auto& play : plays) {
+    EXPECT_FALSE(play.speech);
+    EXPECT_EQ(play.bytes, kMp3);
+  }
+  EXPECT_EQ(Note(), QString()) << "a recording that plays needs no note";
+  EXPECT_GE(sound.Stops(), 2) << "each play stops the one before";
+}
+
+// Where the dictionary gives nothing playable, the synthesiser speaks the word in the same
+// accent, and the note says so.
+TEST_F(PronouncerTest, WithoutARecordingTheSynthesiserSpeaks) {
+  struct Case {
+    const char* what;
+    const char* page;  // nullptr: no page (404)
+    std::deque<SoundOutcome> outcomes;
+    size_t encodedPlays;
+  };
+  const Case cases[] = {
+      {"an error status", nullptr, {}, 0},
+      {"an empty answer", "", {}, 0},
+      {"an answer the output cannot decode", "<html>audio?</html>", {SoundOutcome::kNotAudio}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestWeb own;
+    if (c.page) own.Page("/voice", c.page);
+    FakeSound fake;
+    fake.Script(c.outcomes);
+    Pronouncer p(window, http, fake, own.addresses.dictionaryVoice);
+    p.SetWord("\xC4\xE3 hello");  // code page 936, spoken as UTF-8
+    p.Play(Accent::kAmerican);
+    ASSERT_TRUE(RunEventsUntil([&] { return !p.Busy(); }));
+    const auto plays = fake.Plays();
+    ASSERT_EQ(plays.size(), c.encodedPlays + 1);
+    EXPECT_TRUE(plays.back().speech);
+    EXPECT_EQ(plays.back().bytes, "\xE4\xBD\xA0 hello");
+    EXPECT_EQ(plays.back().accent, Accent::kAmerican);
+    EXPECT_EQ(Note(), kSynthesised);
+    window.transcriptionPane().SetNote(QString());
+  }
+}
+
+TEST_F(PronouncerTest, ADictionaryThatDoesNotAnswerInTimeIsPassedOver) {
+  web.Page("/voice", kMp3);
+  web.Hold("/voice");
+  pronouncer.SetWord("slow");
+  QElapsedTimer clock;
+  clock.start();
+  pronouncer.Play(Accent::kBritish);
+  ASSERT_TRUE(RunEventsUntil([this] { return !sound.Plays().empty(); }, 6000));
+  EXPECT_GE(clock.elapsed(), Pronouncer::kVoiceWaitMs - 50);
+  EXPECT_LT(clock.elapsed(), Pronouncer::kVoiceWaitMs + 1500);
+  web.Release("/voice");
+  ASSERT_TRUE(RunUntilIdle());
+  const auto plays = sound.Plays();
+  ASSERT_EQ(plays.size(), 1u) << "the late recording is dropped";
+  EXPECT_TRUE(plays[0].speech);
+  EXPECT_EQ(Note(), kSynthesised);
+}
+
+TEST_F(PronouncerTest, NoSoundServerIsSaidAndNothingElseTried) {
+  web.Page("/voice", kMp3);
+  window.transcriptionPane().SetNote(QStringLiteral("查无结果"));
+  sound.Script({SoundOutcome::kNoSoundServer});
+  pronouncer.SetWord("hello");
+  pronouncer.Play(Accent::kBritish);
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_EQ(sound.Plays().size(), 1u) << "no synthesised speech after it";
+  EXPECT_EQ(Note(), kNoSound);
+  // Briefly: the pane's own note comes back.
+  EXPECT_TRUE(RunEventsUntil([this] { return Note() == QStringLiteral("查无结果"); },
+                             Pronouncer::kNoteMs + 2000));
+}
+
+TEST_F(PronouncerTest, ANewerCopyOrPlayDropsWhatAnOlderOneWaitedFor) {
+  web.Page("/voice", kMp3);
+  web.Hold("/voice");
+  pronouncer.SetWord("first");
+  pronouncer.Play(Accent::kBritish);
+  ASSERT_TRUE(RunEventsUntil([this] { return VoiceTargets().size() == 1; }));
+  const int stopsBefore = sound.Stops();
+  pronouncer.Supersede();
+  EXPECT_GT(sound.Stops(), stopsBefore) << "a newer copy stops what plays";
+  pronouncer.Play(Accent::kBritish);  // nothing copied since: nothing to play
+  pronouncer.SetWord("second");
+  pronouncer.Play(Accent::kBritish);
+  pronouncer.Play(Accent::kAmerican);
+  ASSERT_TRUE(RunEventsUntil([this] { return VoiceTargets().size() == 3; }));
+  web.Release("/voice");
+  ASSERT_TRUE(RunUntilIdle());
+  // The last two go out at once, in either order.
+  std::vector<std::string> targets = VoiceTargets();
+  std::sort(targets.begin(), targets.end());
+  EXPECT_EQ(targets,
+            (std::vector<std::string>{"/voice?audio=first&type=1", "/voice?audio=second&type=1",
+                                      "/voice?audio=second&type=2"}));
+  // Only the newest play's recording reaches the output, once.
+  EXPECT_EQ(sound.Plays().size(), 1u);
+  EXPECT_EQ(Note(), QString());
+}
+
+TEST_F(PronouncerTest, NothingPlaysBeforeAWordOrAfterShutdown) {
+  web.Page("/voice", kMp3);
+  pronouncer.Play(Accent::kBritish);
+  pronouncer.SetWord("word");
+  pronouncer.Shutdown();
+  pronouncer.Play(Accent::kBritish);
+  RunEventsFor(300);
+  EXPECT_TRUE(VoiceTargets().empty());
+  EXPECT_TRUE(sound.Plays().empty());
+}
+
+}  // namespace
+}  // namespace tellavox

@@ -1,0 +1,83 @@
+// A word's recorded pronunciation fetched from a dictionary played by a server on 127.0.0.1:
+// what the server is asked for each accent, and which answers count as audio.
+#include "lookup/voice.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "platform/linux/curl_http.h"
+#include "tests/support/loopback_server.h"
+
+namespace tellavox {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::LoopbackServer;
+
+constexpr CurlLimits kTestLimits{
+    .connect = 2000ms, .stallTime = 2s, .stallBytesPerSecond = 100, .total = 5000ms};
+
+struct VoiceTest : ::testing::Test {
+  Text VoiceUrl() const { return Text(server.Url("/voice?audio=")); }
+  LoopbackServer server;
+  CurlHttp http{kTestLimits};
+};
+
+TEST_F(VoiceTest, AsksForTheWordInEachAccent) {
+  server.Serve("/voice", 200, "ID3", {}, "audio/mpeg");
+  const std::tuple<Text, Accent, std::string> rows[] = {
+      {"hello", Accent::kBritish, "/voice?audio=hello&type=1"},
+      {"hello", Accent::kAmerican, "/voice?audio=hello&type=2"},
+      {"ice cream", Accent::kAmerican, "/voice?audio=ice%20cream&type=2"},
+      {"a&b=c", Accent::kBritish, "/voice?audio=a%26b%3Dc&type=1"},
+      {"\xC4\xE3\xBA\xC3", Accent::kBritish, "/voice?audio=%C4%E3%BA%C3&type=1"},
+  };
+  for (const auto& [word, accent, target] : rows) {
+    EXPECT_EQ(DictionaryVoiceAddress(VoiceUrl(), word, accent).View(), server.Url(target));
+    FetchVoice(http, VoiceUrl(), word, accent, 100);
+  }
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), std::size(rows));
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    EXPECT_EQ(requests[i].method, "GET");
+    EXPECT_EQ(requests[i].target, std::get<2>(rows[i]));
+  }
+}
+
+TEST_F(VoiceTest, OnlyASuccessfulAnswerWithABodyCounts) {
+  struct Row {
+    int status;
+    std::string body;
+    bool answered;
+  };
+  const Row rows[] = {
+      {200, "\xFF\xFB\x90\x64 frames", true},
+      // Whether the bytes are audio is the sound output's to say: an HTML body still comes back.
+      {200, "<html>not audio</html>", true},
+      {200, "", false},
+      {404, "<html>Not Found</html>", false},
+      {500, "\xFF\xFB\x90\x64", false},
+      {302, "moved", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.status);
+    server.Serve("/voice", row.status, row.body, {}, "audio/mpeg");
+    const VoiceAnswer a = FetchVoice(http, VoiceUrl(), "word", Accent::kBritish, 1 << 20);
+    EXPECT_EQ(a.answered, row.answered);
+    EXPECT_EQ(a.bytes, row.answered ? row.body : "");
+  }
+}
+
+TEST_F(VoiceTest, ALongAnswerIsCutAndNoServerIsNoAnswer) {
+  server.Serve("/voice", 200, std::string(5000, 'x') + "tail", {}, "audio/mpeg");
+  const VoiceAnswer a = FetchVoice(http, VoiceUrl(), "word", Accent::kAmerican, 4096);
+  EXPECT_TRUE(a.answered);
+  EXPECT_EQ(a.bytes, std::string(4096, 'x'));
+
+  const Text nowhere("http://127.0.0.1:1/voice?audio=");
+  EXPECT_FALSE(FetchVoice(http, nowhere, "word", Accent::kAmerican, 4096).answered);
+}
+
+}  // namespace
+}  // namespace tellavox
