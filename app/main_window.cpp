@@ -177,10 +177,6 @@ void MainWindow::BuildControls(QWidget* client) {
   client->installEventFilter(this);
 }
 
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == centralWidget() && event->type() == QEvent::Resize) ShowControlsInSight();
-  return QMainWindow::eventFilter(watched, event);
-}
 
 void MainWindow::ShowControlsInSight() {
   const QRect client = centralWidget()->rect();
@@ -258,6 +254,7 @@ void MainWindow::SetAlwaysOnTop(bool on) {
 bool MainWindow::IsAlwaysOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == centralWidget() && event->type() == QEvent::Resize) ShowControlsInSight();
   // A click on the word label is a release of the left button over it.
   if (watched == wordLabel_ && event->type() == QEvent::MouseButtonRelease) {
     auto* mouse = static_cast<QMouseEvent*>(event);

@@ -71,7 +71,7 @@ class MainWindow : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;  // the client area's size
+  bool eventFilter(QObject* watched, QEvent* event) override;  // client area size, label click
 
  private:
   friend class WindowKeys;
