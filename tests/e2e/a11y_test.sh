@@ -29,7 +29,7 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 cp "$fixtures"/* "$work/"
 # A page the dictionary serves for a word it has nothing for.
-printf '<html><div class="trans-container"><ul></ul></div></html>' >"$work/search-qwzx.html"
+printf '<html><div class="trans-container"><ul></ul></div></html>' >"$work/search-qwzx9.html"
 start_server "$server" "$work"
 
 start_program "$program"
@@ -40,8 +40,9 @@ wait_for_frame "$wid" || fail "openbox did not frame the window"
 LISTEN_PID=$!
 for ((i = 0; i < 100; i++)); do grep -q listening "$work/listen" && break; sleep 0.1; done
 grep -q listening "$work/listen" || fail "the AT-SPI listener did not start: $(cat "$work/listen")"
-copy_text qwzx
-wait_for_request "/search?q=qwzx&" 5 >/dev/null || fail "qwzx was not looked up"
+# Not a word of letters: no synthesised proposal takes the note's place.
+copy_text qwzx9
+wait_for_request "/search?q=qwzx9&" 5 >/dev/null || fail "qwzx9 was not looked up"
 wait "$LISTEN_PID" || fail "the note was not announced: $(cat "$work/listen")"
 "${probe[@]}" "$APP_PID" note "查无结果" || fail "the note is not in the accessibility tree"
 xdotool windowfocus --sync "$wid" key F10

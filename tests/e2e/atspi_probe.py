@@ -137,9 +137,10 @@ def check_announced(pid, text):
     def on_change(event):
         try:
             source = event.source
-            if (source.name == "音标" and source.get_process_id() == pid
-                    and text in source.description):
-                heard.append(source.description)
+            # The event carries the new description; the object's own may still be cached.
+            said = str(event.any_data or "") + " " + (source.description or "")
+            if source.name == "音标" and source.get_process_id() == pid and text in said:
+                heard.append(said)
                 pyatspi.Registry.stop()
         except Exception:  # an object that went away meanwhile
             pass
