@@ -8,18 +8,29 @@ E2E_PORT=${E2E_PORT:-18931}
 E2E_SLOW=${E2E_SLOW:-1}
 
 start_xvfb() {
-  local fifo
-  fifo=$(mktemp -u)
-  mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-  XVFB_PID=$!
-  local n
-  if ! read -r -t 10 n <"$fifo"; then
-    echo "FAIL: Xvfb did not start" >&2
+  # A display whose server has just gone away can be handed out again while its socket is
+  # still being taken down, and then nobody can connect to it: such a server is replaced,
+  # at most three times.
+  local fifo n attempt
+  for ((attempt = 0; attempt < 3; attempt++)); do
+    fifo=$(mktemp -u)
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    if ! read -r -t 10 n <"$fifo"; then
+      echo "FAIL: Xvfb did not start" >&2
+      rm -f "$fifo"
+      exit 1
+    fi
     rm -f "$fifo"
-    exit 1
-  fi
-  rm -f "$fifo"
+    for ((i = 0; i < 20; i++)); do
+      xdpyinfo -display ":$n" >/dev/null 2>&1 && break 2
+      sleep 0.1
+    done
+    kill "$XVFB_PID" 2>/dev/null
+    wait "$XVFB_PID" 2>/dev/null
+  done
+  ((attempt < 3)) || { echo "FAIL: no Xvfb display could be reached" >&2; exit 1; }
   export DISPLAY=":$n"
   trap stop_all EXIT
 }
