@@ -108,7 +108,8 @@ note_pixels() {  # the grey pixels of the transcription pane, as the screen show
       if (r > 64 && r < 224 && (r - g) ^ 2 < 256 && (g - b) ^ 2 < 256) n++ } END { print n + 0 }'
 }
 xdotool mousemove $((X + 300)) $((Y + HEIGHT - 64 + 44))  # away from the pane's tooltip
-sleep 0.5
+# The synthesised play's note of step 2 stays 4 s; the count starts once it has gone.
+sleep "$(awk -v s="${E2E_SLOW:-1}" 'BEGIN { print 1.5 + s }')"
 before=$(note_pixels)
 start_ping 3000
 choose_in_pane_menu 4
