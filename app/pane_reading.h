@@ -17,11 +17,11 @@ class ResultPane;
 
 class NoteAsDescription : public QObject {
  public:
-  /// description: what the pane holds; the note, when there is one, follows it. Owned by
-  /// the pane.
+  /// description: the accessible description saying what the pane holds; the note, when
+  /// there is one, follows it. Owned by the pane.
   NoteAsDescription(ResultPane& pane, const QString& description);
 
-  /// The description for a note (empty: none).
+  /// The pane's accessible description with the note after it (an empty note: none).
   static QString Describe(const QString& description, const QString& note);
 
  private:

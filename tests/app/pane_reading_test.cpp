@@ -28,9 +28,9 @@ TEST(NoteAsDescriptionTest, TheNoteFollowsWhatThePaneHolds) {
   EXPECT_EQ(pane.accessibleDescription(), base + "：查无结果");
   pane.Clear();
   EXPECT_EQ(pane.accessibleDescription(), base);
-  pane.InsertAtCaret("\r\n[x]");  // text alone does not change the description
+  pane.InsertAtCaret("\r\n[x]");  // new text without a note leaves the accessible description
   EXPECT_EQ(pane.accessibleDescription(), base);
-  // The meaning pane carries its own description, apart from the transcription's.
+  // The meaning pane carries its own accessible description, apart from the transcription's.
   EXPECT_NE(window.meaningPane().accessibleDescription(), base);
 }
 
