@@ -8,14 +8,16 @@ E2E_PORT=${E2E_PORT:-18931}
 E2E_SLOW=${E2E_SLOW:-1}
 
 start_xvfb() {
-  # A display whose server has just gone away can be handed out again while its socket is
-  # still being taken down, and then nobody can connect to it: such a server is replaced,
-  # at most three times.
+  # -noreset: by default the server resets when its last client leaves, and a client that
+  # connects during that reset (the program right after the check below, or after a helper
+  # such as xdotool) is turned away on a loaded machine. A display whose server has just gone
+  # away can be handed out again while its socket is still being taken down, and then nobody
+  # can connect to it: such a server is replaced, at most three times.
   local fifo n attempt
   for ((attempt = 0; attempt < 3; attempt++)); do
     fifo=$(mktemp -u)
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
     XVFB_PID=$!
     if ! read -r -t 10 n <"$fifo"; then
       echo "FAIL: Xvfb did not start" >&2

@@ -54,14 +54,15 @@ bool StartPrivateXvfb() {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return false;
   int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  // Xvfb writes the display number it took to fd 3.
+  // Xvfb writes the display number it took to fd 3. Without -noreset the server resets each
+  // time its last client leaves, and a client connecting meanwhile can be turned away.
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
   posix_spawn_file_actions_adddup2(&actions, null, 1);
   posix_spawn_file_actions_adddup2(&actions, null, 2);
-  const char* args[] = {"Xvfb",       "-displayfd", "3",   "-screen", "0",
-                        "640x480x24", "-nolisten",  "tcp", nullptr};
+  const char* args[] = {"Xvfb",       "-displayfd", "3",   "-screen",  "0",
+                        "640x480x24", "-nolisten",  "tcp", "-noreset", nullptr};
   int rc = posix_spawnp(&xvfbPid, "Xvfb", &actions, nullptr, const_cast<char**>(args), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);
