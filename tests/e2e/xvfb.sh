@@ -107,11 +107,22 @@ wait_for_request() {
 # Starts "$@" (the program, or env and the program); sets APP_PID, and wid once its window is
 # up and this instance's connectivity check has reached the server.
 start_program() {
-  local seen
+  local seen attempt code
   seen=$(wc -l <"$SERVER_LOG")
-  "$@" &
-  APP_PID=$!
-  wid=$(wait_for_window TELLAVOX 15) || fail "no window appeared"
+  # A program that could not even open its window on the test display (it ends at once with
+  # exit code 255, before any request) is started once more, when the display answers now.
+  for attempt in 1 2; do
+    "$@" &
+    APP_PID=$!
+    wid=$(wait_for_window TELLAVOX 15) && break
+    kill -0 "$APP_PID" 2>/dev/null && fail "no window appeared"
+    wait "$APP_PID"
+    code=$?
+    APP_PID=
+    ((attempt == 1 && code == 255)) && xdpyinfo >/dev/null 2>&1 ||
+      fail "no window appeared (the program ended with exit code $code)"
+    echo "the program could not open its window on $DISPLAY; starting it once more" >&2
+  done
   wait_for_request / 20 "$seen" >/dev/null || fail "no connectivity check"
 }
 
