@@ -30,29 +30,17 @@ constexpr char32_t kPrimary = U'ˈ';
 constexpr char32_t kSecondary = U'ˌ';
 constexpr char32_t kLong = U'ː';
 
+// Bytes that are not UTF-8 are dropped.
 std::u32string DecodeUtf8(std::string_view text) {
   std::u32string out;
   for (size_t i = 0; i < text.size();) {
-    const unsigned char lead = static_cast<unsigned char>(text[i]);
-    const int length = lead < 0x80         ? 1
-                       : (lead >> 5) == 6  ? 2
-                       : (lead >> 4) == 14 ? 3
-                       : (lead >> 3) == 30 ? 4
-                                           : 0;
-    if (length == 0 || i + length > text.size()) {
-      ++i;  // not UTF-8: dropped
+    const Utf8Char c = ReadUtf8(text, i);
+    if (c.length == 0) {
+      ++i;
       continue;
     }
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    bool valid = true;
-    for (int k = 1; k < length; ++k) {
-      const unsigned char next = static_cast<unsigned char>(text[i + k]);
-      valid = valid && (next & 0xC0) == 0x80;
-      c = (c << 6) | (next & 0x3F);
-    }
-    valid = valid && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
-    i += valid ? length : 1;
-    if (valid) out += c;
+    out += c.cp;
+    i += c.length;
   }
   return out;
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "lookup/ipa_style.h"
+#include "text/utf8.h"
 
 namespace tellavox::fuzz {
 namespace {
@@ -17,30 +18,13 @@ void Check(bool ok) {
   if (!ok) __builtin_trap();
 }
 
-bool ValidUtf8(std::string_view s) {
-  for (size_t i = 0; i < s.size();) {
-    const unsigned char lead = static_cast<unsigned char>(s[i]);
-    const size_t n = lead < 0x80         ? 1
-                     : (lead >> 5) == 6  ? 2
-                     : (lead >> 4) == 14 ? 3
-                     : (lead >> 3) == 30 ? 4
-                                         : 0;
-    if (n == 0 || i + n > s.size()) return false;
-    for (size_t k = 1; k < n; ++k) {
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    }
-    i += n;
-  }
-  return true;
-}
-
 void CheckStyle(std::string_view input, Accent accent) {
   const std::string out = DictionaryStyleIpa(input, accent);
   Check(out.size() <= 3 * input.size() + 2);
   if (out.empty()) return;
   Check(out.size() >= 3 && out.front() == '[' && out.back() == ']');
   const std::string_view inner = std::string_view(out).substr(1, out.size() - 2);
-  Check(ValidUtf8(inner));
+  Check(IsUtf8(inner));
   Check(inner.front() != ' ' && inner.back() != ' ' && inner.find("  ") == std::string_view::npos);
   for (std::string_view gone : {"ɹ", "ɾ", "ɚ", "ɝ", "ᵻ", "ɐ", "ʔ", "ˑ", "\u0361", "\u035C",
                                 "\u0329", "(", ")", "[", "]", "_", "\t", "\n", "\r"}) {
