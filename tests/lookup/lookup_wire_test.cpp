@@ -2,27 +2,18 @@
 // for each word, and what comes out of the pages it answers with.
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include "lookup/lookup.h"
 #include "net/fetch.h"
-#include "platform/linux/curl_http.h"
 #include "tests/lookup/lookup_printers.h"
-#include "tests/support/loopback_server.h"
+#include "tests/support/wire_test.h"
 
 namespace tellavox {
 namespace {
 
-using namespace std::chrono_literals;
 using testing::LoopbackServer;
 
-constexpr CurlLimits kTestLimits{
-    .connect = 2000ms, .stallTime = 2s, .stallBytesPerSecond = 100, .total = 5000ms};
-
-struct DictionaryTest : ::testing::Test {
+struct DictionaryTest : testing::WireTest {
   Text SearchUrl() const { return Text(server.Url("/search?q=")); }
-  LoopbackServer server;
-  CurlHttp http{kTestLimits};
 };
 
 TEST_F(DictionaryTest, EachWordGoesOutAsOneQueryValue) {
@@ -129,7 +120,7 @@ TEST_F(DictionaryTest, BothAccentsComeBack) {
 }
 
 TEST(DictionaryUnreachableTest, AClosedPortGivesTwoEmptyResults) {
-  CurlHttp http{kTestLimits};
+  CurlHttp http{testing::kLoopbackLimits};
   Text url("http://127.0.0.1:" + std::to_string(testing::ClosedPort()) + "/search?q=");
   WordResults r = FetchWordResults(http, url, "hello");
   EXPECT_EQ(r.transcription, "");

@@ -4,24 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-
-#include "platform/linux/curl_http.h"
-#include "tests/support/loopback_server.h"
+#include "tests/support/wire_test.h"
 
 namespace tellavox {
 namespace {
 
-using namespace std::chrono_literals;
-using testing::LoopbackServer;
-
-constexpr CurlLimits kTestLimits{
-    .connect = 2000ms, .stallTime = 2s, .stallBytesPerSecond = 100, .total = 5000ms};
-
-struct VoiceTest : ::testing::Test {
+struct VoiceTest : testing::WireTest {
   Text VoiceUrl() const { return Text(server.Url("/voice?audio=")); }
-  LoopbackServer server;
-  CurlHttp http{kTestLimits};
 };
 
 TEST_F(VoiceTest, AsksForTheWordInEachAccent) {

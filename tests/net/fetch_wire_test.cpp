@@ -8,8 +8,7 @@
 #include <string>
 
 #include "net/fetch.h"
-#include "platform/linux/curl_http.h"
-#include "tests/support/loopback_server.h"
+#include "tests/support/wire_test.h"
 
 namespace tellavox {
 namespace {
@@ -19,16 +18,11 @@ using testing::LoopbackServer;
 using testing::RawScript;
 using testing::RawServer;
 
-// Short limits so the fault cases end in seconds; the bound each test asserts is the one a
-// user would meet with these limits, not a speed goal.
-constexpr CurlLimits kTestLimits{
-    .connect = 2000ms, .stallTime = 2s, .stallBytesPerSecond = 100, .total = 6000ms};
+// The longest a fault case may take with the loopback limits (6 s for a whole exchange).
 constexpr auto kBound = 9s;
+using testing::kLoopbackLimits;
 
-struct Wire : ::testing::Test {
-  LoopbackServer server;
-  CurlHttp http{kTestLimits};
-};
+using Wire = testing::WireTest;
 
 TEST_F(Wire, DefaultGetCarriesTheFixedLines) {
   server.Serve("/search", 200, "result");
@@ -90,7 +84,7 @@ TEST_F(Wire, PostOfBytesKeepsZeroBytesAndSkipsTheContinueWait) {
 
 TEST(WireRaw, HeadSendsItsBodyAndReadsNoResponseBody) {
   RawServer raw({.response = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nX-Head: 1\r\n\r\n"});
-  CurlHttp http{kTestLimits};
+  CurlHttp http{kLoopbackLimits};
   Text headers;
   const ByteString body = FetchPage(http, Text(raw.BaseUrl() + "/h"),
                                     {.method = 2, .postText = "abc", .responseHeaders = &headers});
@@ -152,7 +146,7 @@ TEST(WireRaw, HeaderBlockOver5000BytesGivesNoHeadersButTheWholeBody) {
   RawServer raw(
       {.response = "HTTP/1.1 200 OK\r\nSet-Cookie: big=1\r\nX-Filler: " + std::string(6000, 'f') +
                    "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body});
-  CurlHttp http{kTestLimits};
+  CurlHttp http{kLoopbackLimits};
   Text cookies = "stale", headers = "stale";
   EXPECT_EQ(FetchPage(http, Text(raw.BaseUrl() + "/"),
                       {.receivedCookies = &cookies, .responseHeaders = &headers}),
@@ -168,7 +162,7 @@ TEST(WireRaw, StatusAndContentTypeComeWhateverTheSizeOfTheHeaderBlock) {
     RawServer raw({.response = "HTTP/1.1 " + statusLine + "\r\n" + filler +
                                "content-TYPE:  text/html; charset=GBK \r\nContent-Length: 1\r\n"
                                "\r\nx"});
-    CurlHttp http{kTestLimits};
+    CurlHttp http{kLoopbackLimits};
     int32_t got = -1;
     Text contentType = "stale";
     FetchPage(http, Text(raw.BaseUrl() + "/"), {.status = &got, .contentType = &contentType});
@@ -176,7 +170,7 @@ TEST(WireRaw, StatusAndContentTypeComeWhateverTheSizeOfTheHeaderBlock) {
     EXPECT_EQ(contentType, "text/html; charset=GBK") << statusLine;
   }
   // No answer at all: status 0, no type.
-  CurlHttp http{kTestLimits};
+  CurlHttp http{kLoopbackLimits};
   int32_t got = -1;
   Text contentType = "stale";
   FetchPage(http, Text("http://127.0.0.1:" + std::to_string(testing::ClosedPort()) + "/"),
@@ -222,14 +216,14 @@ TEST_F(Wire, CookieStoreIsUsedOnlyWithoutSendCookies) {
   EXPECT_EQ(requests[3].HeaderCount("Cookie"), 1u);
   EXPECT_EQ(requests[5].Header("Cookie"), "stored=1");
 
-  CurlHttp fresh{kTestLimits};  // the store belongs to its client object
+  CurlHttp fresh{kLoopbackLimits};  // the store belongs to its client object
   FetchPage(fresh, echo);
   EXPECT_EQ(server.Requests().at(6).HeaderCount("Cookie"), 0u);
 }
 
 TEST(WireRaw, HttpProxyGetsTheAbsoluteAddress) {
   RawServer proxy({.response = "HTTP/1.1 200 OK\r\nContent-Length: 7\r\n\r\nproxied"});
-  CurlHttp http{kTestLimits};
+  CurlHttp http{kLoopbackLimits};
   const std::string proxyAddress = "127.0.0.1:" + std::to_string(proxy.Port());
   EXPECT_EQ(FetchPage(http, "http://tellavox.invalid/page?q=1", {.proxy = Text(proxyAddress)}),
             ByteString(std::string("proxied")));
@@ -242,7 +236,7 @@ TEST(WireRaw, HttpProxyGetsTheAbsoluteAddress) {
 
 TEST(WireRaw, LineBreaksInTheAddressReachNoHeaderLine) {
   RawServer raw({.response = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"});
-  CurlHttp http{kTestLimits};
+  CurlHttp http{kLoopbackLimits};
   // An address as an update page could announce it: its text becomes the Referer value.
   const std::string address = "x\r\nX-Injected: 1\r\nX-Lf: 2\nX-Cr: 3\r" + raw.BaseUrl() + "/d";
   EXPECT_EQ(FetchPageText(http, Text(address)), Text("ok"));
@@ -271,7 +265,7 @@ TEST(WireRaw, TheEnvironmentsProxyServesFetchesWithoutOneOfTheirOwn) {
   setenv("http_proxy", proxyUrl.c_str(), 1);
   unsetenv("no_proxy");
   unsetenv("NO_PROXY");
-  CurlHttp http{kTestLimits};
+  CurlHttp http{kLoopbackLimits};
   const Text url(origin.Url("/p?q=1"));
   EXPECT_EQ(FetchPageText(http, url), Text("proxied"));
   ASSERT_EQ(proxy.Received().size(), 1u);
@@ -315,7 +309,7 @@ std::chrono::steady_clock::duration Timed(F&& f) {
 
 TEST(WireFault, ServerThatNeverAnswersGivesEmptyWithinTheBound) {
   RawServer raw({.silent = true});
-  CurlHttp http{kTestLimits};
+  CurlHttp http{kLoopbackLimits};
   Text headers = "stale";
   ByteString body(std::string("stale"));
   const auto took = Timed(
@@ -330,7 +324,7 @@ TEST(WireFault, ResetMidBodyKeepsThePartRead) {
   const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 10000\r\n\r\n";
   const std::string body(10000, 'r');
   RawServer raw({.response = head + body, .resetAfter = head.size() + 3000});
-  CurlHttp http{kTestLimits};
+  CurlHttp http{kLoopbackLimits};
   ByteString got;
   const auto took = Timed([&] { got = FetchPage(http, Text(raw.BaseUrl() + "/")); });
   EXPECT_EQ(got, ByteString(body.substr(0, 3000)));
@@ -341,7 +335,7 @@ TEST(WireFault, TrickleIsCutOffWithinTheBound) {
   const std::string response =
       "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n" + std::string(100, 't');
   RawServer raw({.response = response, .byteInterval = 1s});
-  CurlHttp http{kTestLimits};
+  CurlHttp http{kLoopbackLimits};
   ByteString got;
   const auto took = Timed([&] { got = FetchPage(http, Text(raw.BaseUrl() + "/")); });
   EXPECT_LT(took, kBound);
@@ -351,7 +345,7 @@ TEST(WireFault, TrickleIsCutOffWithinTheBound) {
 TEST(WireFault, EndlessBodyEndsAsAFailureAtTheBodyLimit) {
   RawServer raw({.response = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n",
                  .repeat = std::string(64 * 1024, 'x')});
-  CurlHttp http{kTestLimits};  // the default body limit of 16 MB
+  CurlHttp http{kLoopbackLimits};  // the default body limit of 16 MB
   Text headers = "stale";
   ByteString body(std::string("stale"));
   const auto took = Timed(
@@ -362,7 +356,7 @@ TEST(WireFault, EndlessBodyEndsAsAFailureAtTheBodyLimit) {
 }
 
 TEST(WireFault, RefusedConnectionGivesEmptyAtOnce) {
-  CurlHttp http{kTestLimits};
+  CurlHttp http{kLoopbackLimits};
   Text headers = "stale", cookies = "stale";
   const auto took = Timed([&] {
     EXPECT_TRUE(FetchPage(http, Text("http://127.0.0.1:" + std::to_string(testing::ClosedPort())),

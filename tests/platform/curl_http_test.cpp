@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/loopback_server.h"
+#include "tests/support/wire_test.h"
 
 namespace tellavox {
 namespace {
@@ -24,8 +24,7 @@ using namespace std::chrono_literals;
 using testing::LoopbackServer;
 using testing::RawServer;
 
-constexpr CurlLimits kTestLimits{
-    .connect = 2000ms, .stallTime = 2s, .stallBytesPerSecond = 100, .total = 6000ms};
+using testing::kLoopbackLimits;
 
 HttpRequest Get(std::string url) {
   HttpRequest request;
@@ -38,7 +37,7 @@ TEST(CurlHttp, HeaderBlockIsTheFinalResponsesWithCrLfLineEnds) {
   // An interim answer first, and bare LF line ends, which come back as CR LF.
   RawServer raw({.response = "HTTP/1.1 100 Continue\n\nHTTP/1.1 200 OK\nX-One: 1\n"
                              "Content-Length: 2\n\nhi"});
-  CurlHttp http{kTestLimits};
+  CurlHttp http{kLoopbackLimits};
   const HttpResponse response = http.Exchange(Get(raw.BaseUrl() + "/"));
   EXPECT_TRUE(response.responded);
   EXPECT_EQ(response.status, 200);
@@ -49,7 +48,7 @@ TEST(CurlHttp, HeaderBlockIsTheFinalResponsesWithCrLfLineEnds) {
 TEST(CurlHttp, AddressesItCannotUseAreFailures) {
   LoopbackServer server;
   const std::string port = std::to_string(server.Port());
-  CurlHttp http{kTestLimits};
+  CurlHttp http{kLoopbackLimits};
   for (const std::string& url : {std::string(), std::string("http://"), "ftp://127.0.0.1:" + port,
                                  std::string("file:///etc/hostname"), "dict://127.0.0.1:" + port}) {
     SCOPED_TRACE(url);
@@ -72,13 +71,13 @@ TEST(CurlHttp, HasNetworkAgreesWithTheInterfaceList) {
     }
   }
   freeifaddrs(list);
-  CurlHttp http{kTestLimits};
+  CurlHttp http{kLoopbackLimits};
   EXPECT_EQ(http.HasNetwork(), expected);
 }
 
 TEST(CurlHttp, HttpsSpeaksTlsToTheServer) {
   RawServer raw({.response = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nno"});
-  CurlHttp http{kTestLimits};
+  CurlHttp http{kLoopbackLimits};
   const HttpResponse response =
       http.Exchange(Get("https://127.0.0.1:" + std::to_string(raw.Port()) + "/"));
   EXPECT_FALSE(response.responded);  // a plain-text answer is no TLS handshake
@@ -139,9 +138,9 @@ TEST(CurlHttp, CertificatesAreVerifiedAndHttpsNeverRedirectsDownToHttp) {
   TlsServer tls;
   if (!tls.Start(plain.BaseUrl() + "/")) GTEST_SKIP() << "no openssl to make a certificate";
 
-  CurlHttp untrusting{kTestLimits};
+  CurlHttp untrusting{kLoopbackLimits};
   EXPECT_FALSE(untrusting.Exchange(Get(tls.Url("/"))).responded);  // self-signed: refused
-  CurlHttp trusting{kTestLimits, tls.CertFile()};
+  CurlHttp trusting{kLoopbackLimits, tls.CertFile()};
   const HttpResponse secure = trusting.Exchange(Get(tls.Url("/")));
   EXPECT_TRUE(secure.responded);
   EXPECT_EQ(secure.body, "secure");  // the same server once its certificate is trusted
@@ -158,7 +157,7 @@ TEST(CurlHttp, HttpRedirectsToHttpsOnlyWhenAllowed) {
   LoopbackServer server;
   server.Serve("/up", 302, "moved",
                {{"Location", "https://127.0.0.1:" + std::to_string(tls.Port()) + "/"}});
-  CurlHttp http{kTestLimits};
+  CurlHttp http{kLoopbackLimits};
   const HttpResponse refused = http.Exchange(Get(server.Url("/up")));
   EXPECT_TRUE(refused.responded);  // the redirect itself is the response
   EXPECT_EQ(refused.status, 302);
@@ -180,7 +179,7 @@ TEST(CurlHttp, ProxyModesPickTheProxy) {
   setenv("http_proxy", envProxy.c_str(), 1);
   unsetenv("no_proxy");
   unsetenv("NO_PROXY");
-  CurlHttp http{kTestLimits};
+  CurlHttp http{kLoopbackLimits};
   struct Case {
     const char* name;
     ProxyMode mode;
@@ -211,7 +210,7 @@ TEST(CurlHttp, ProxyModesPickTheProxy) {
 
 TEST(CurlHttp, HeaderLinesGoOutAsWritten) {
   RawServer raw({.response = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"});
-  CurlHttp http{kTestLimits};
+  CurlHttp http{kLoopbackLimits};
   HttpRequest request = Get(raw.BaseUrl() + "/form");
   request.method = "POST";
   request.headers = "X-Empty:\r\nX-Full: 1\r\n\r\nX-After-Blank: 2";
@@ -257,7 +256,7 @@ TEST(CurlHttp, BodyPastTheLimitIsAFailure) {
       {"a HEAD answer announcing more", "HTTP/1.1 200 OK\r\nContent-Length: 1073741824\r\n\r\n", "",
        "HEAD", true},
   };
-  CurlLimits limits = kTestLimits;
+  CurlLimits limits = kLoopbackLimits;
   limits.maxBody = 1000;
   CurlHttp http{limits};
   for (const Case& c : cases) {
@@ -297,7 +296,7 @@ TEST(CurlHttp, HeaderLinesPastTheLimitAreAFailure) {
        "X-Trailer: " + std::string(50, 't') + "\r\n", false},
       {"interim answers without end", "", "HTTP/1.1 100 Continue\r\n\r\n", false},
   };
-  CurlHttp http{kTestLimits};
+  CurlHttp http{kLoopbackLimits};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RawServer raw({.response = c.response, .repeat = c.repeat});
@@ -323,7 +322,7 @@ TEST(CurlHttp, OneCookieStoreForExchangesOnSeveralThreads) {
     server.Serve("/set" + std::to_string(i), 200, "set", {{"Set-Cookie", name + "=1; Path=/"}});
   }
   server.Serve("/echo", 200, "echo");
-  CurlHttp http{kTestLimits};
+  CurlHttp http{kLoopbackLimits};
   std::vector<std::thread> threads;
   for (int i = 0; i < kThreads; ++i) {
     threads.emplace_back([&, i] {

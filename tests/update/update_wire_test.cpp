@@ -3,26 +3,16 @@
 // a page that cannot be fetched is no announcement.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 #include "platform/codepage.h"
-#include "platform/linux/curl_http.h"
-#include "tests/support/loopback_server.h"
+#include "tests/support/wire_test.h"
 #include "update/update.h"
 
 namespace tellavox {
 namespace {
 
-using namespace std::chrono_literals;
-
-constexpr CurlLimits kTestLimits{
-    .connect = 2000ms, .stallTime = 2s, .stallBytesPerSecond = 100, .total = 6000ms};
-
-struct UpdateWire : ::testing::Test {
-  testing::LoopbackServer server;
-  CurlHttp http{kTestLimits};
-};
+using UpdateWire = testing::WireTest;
 
 TEST_F(UpdateWire, AnnouncedDownloadPageLeadsToTheSharedFile) {
   const std::string downloadPage = server.Url("/pan/abc");
