@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots of the loopback build under Xvfb, against the end-to-end
-# tests' fixture dictionary: after copying "hello", after copying a word the dictionary has
+# tests' fixture dictionary: after copying "hello", after a copy the dictionary has
 # nothing for, the latter under a dark theme (qt6ct's "darker" colours), where the note and the
 # caret take the theme's colours, and (against the accents test's fixtures) the two proposals:
 # "ice cream" word by word and a synthesised word. Run from a configured default build:
@@ -13,7 +13,8 @@ E2E_PORT=$(sed -n 's/^TELLAVOX_E2E_PORT:STRING=//p' "$build/CMakeCache.txt")
 start_xvfb
 fixtures=$(mktemp -d)
 cp "$here"/../tests/e2e/fixtures/* "$fixtures/"
-printf '<html><div class="trans-container"><ul></ul></div></html>' >"$fixtures/search-qwzx.html"
+# A copy that is no word of letters, so that no synthesised proposal takes the note's place.
+printf '<html><div class="trans-container"><ul></ul></div></html>' >"$fixtures/search-qwzx9.html"
 start_server "$build/tests/e2e/e2e_server" "$fixtures"
 "$build/tests/e2e/tellavox_loopback" &
 APP_PID=$!
@@ -31,7 +32,7 @@ shoot() {
   import -window "$wid" "$here/$2"
 }
 shoot hello screenshot.png
-shoot qwzx screenshot-found-nothing.png
+shoot qwzx9 screenshot-found-nothing.png
 kill "$APP_PID"
 wait "$APP_PID" 2>/dev/null
 
@@ -48,7 +49,7 @@ APP_PID=$!
 wid=$(wait_for_window TELLAVOX 15) || fail "no dark window appeared"
 wait_for_request "/" 20 "$seen" >/dev/null || fail "no connectivity check for the dark window"
 # The keys are in the transcription pane, so its caret shows beside the note.
-shoot qwzx screenshot-dark.png
+shoot qwzx9 screenshot-dark.png
 kill "$APP_PID" "$SERVER_PID"
 wait "$APP_PID" "$SERVER_PID" 2>/dev/null
 start_server "$build/tests/e2e/e2e_server" "$here/../tests/e2e/fixtures-accents"
