@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
-#include <cstdlib>
 #include <string>
 
 #include "app/clipboard_watcher.h"
@@ -92,12 +91,3 @@ BENCHMARK(BM_EightWordPhraseToProposal)
 
 }  // namespace
 }  // namespace tellavox
-
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -84,7 +84,10 @@ TEST_F(DictionaryTest, AnErrorStatusCountsWhateverTheSizeOfItsHeaderBlock) {
   // 14 cookies of 400 bytes: more header than FetchPage hands back as responseHeaders.
   LoopbackServer::Headers cookies;
   for (int i = 0; i < 14; ++i) {
-    cookies.emplace_back("Set-Cookie", "c" + std::to_string(i) + "=" + std::string(400, 'v'));
+    // Appended, not "c" + std::to_string(i): GCC 12 at -O2 takes that for an overlapping copy.
+    std::string cookie = "c";
+    cookie.append(std::to_string(i)).append("=").append(400, 'v');
+    cookies.emplace_back("Set-Cookie", cookie);
   }
   const char kErrorPage[] = "<ul class=\"nav\"><li>\xE9\xA6\x96\xE9\xA1\xB5</li></ul>";
   server.Serve("/search", 404, kErrorPage, cookies);

@@ -213,7 +213,10 @@ TEST_F(X11ClipboardTest, BurstsOfCopiesLeaveEveryOwnerAlive) {
   for (int b = 0; b < kBursts; ++b) {
     size_t before = seen_.size();
     for (int i = 0; i < 5; ++i) {
-      owners.push_back(Xclip("b" + std::to_string(b) + "w" + std::to_string(i)));
+      // Appended, not "b" + std::to_string(b): GCC 12 at -O2 takes that for an overlapping copy.
+      std::string word = "b";
+      word.append(std::to_string(b)).append("w").append(std::to_string(i));
+      owners.push_back(Xclip(word));
       std::this_thread::sleep_for(milliseconds(3));
     }
     ASSERT_TRUE(WaitForReports(before + 1, 5000)) << "burst " << b;
