@@ -59,7 +59,8 @@ expect_panes "$pane1" "$pane2" "newer page shape"
 # it is not looked up and the panes stay as they were.
 double_click_pane() {
   eval "$(xdotool getwindowgeometry --shell "$wid")"
-  xdotool mousemove --sync $((X + $1)) $((Y + HEIGHT - 64 + 44)) click --repeat 2 --delay 80 1
+  move_pointer $((X + $1)) $((Y + HEIGHT - 64 + 44))
+  xdotool click --repeat 2 --delay 80 1
 }
 lookups=$(grep -c "/search?" "$SERVER_LOG")
 for pane in "100 [həˈləʊ]" "300 int. 喂；哈罗"; do

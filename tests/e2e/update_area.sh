@@ -39,7 +39,8 @@ requests() { awk -v p="$1" 'index($3, p) == 1' "$SERVER_LOG" | wc -l; }
 # Clicks at client point ($1,$2) of the main window.
 click_at() {
   read_geometry "$wid"
-  xdotool mousemove --sync $((CX + $1)) $((CY + $2)) click 1
+  move_pointer $((CX + $1)) $((CY + $2))
+  xdotool click 1
 }
 
 # Chooses "update" and waits up to 20 s until the view has asked for its page for the $1-th

@@ -70,6 +70,7 @@ CONFIG
   DISPLAY=$(cat "$WL_RUNTIME/x11")
   SWAYSOCK=$(ls "$WL_RUNTIME"/sway-ipc.*.sock 2>/dev/null | head -n 1)
   export WAYLAND_DISPLAY DISPLAY SWAYSOCK XDG_RUNTIME_DIR="$WL_RUNTIME"
+  start_session_bus
 }
 
 # weston with its X11 backend in a private Xvfb: a compositor without data-control. Sets

@@ -35,6 +35,26 @@ start_xvfb() {
   ((attempt < 3)) || { echo "FAIL: no Xvfb display could be reached" >&2; exit 1; }
   export DISPLAY=":$n"
   trap stop_all EXIT
+  start_session_bus
+}
+
+# A session bus of the test's own, as a desktop session has. Without one, libdbus starts a bus
+# itself (dbus-launch, forked from a thread of the program or its web view helper), and under
+# AddressSanitizer that fork can hang for good on an allocator lock another thread held. Where
+# dbus-daemon is missing, an address nobody listens on keeps libdbus from trying.
+start_session_bus() {
+  [[ -n "${TEST_BUS_PID:-}" ]] && return 0
+  local out
+  out=$(mktemp -d)
+  if command -v dbus-daemon >/dev/null &&
+    dbus-daemon --session --fork --nopidfile --print-address=3 --print-pid=4 \
+      3>"$out/address" 4>"$out/pid" 2>/dev/null; then
+    TEST_BUS_PID=$(cat "$out/pid")
+    export DBUS_SESSION_BUS_ADDRESS=$(cat "$out/address")
+  else
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$out/no-bus"
+  fi
+  rm -rf "$out"
 }
 
 stop_all() {
@@ -42,6 +62,7 @@ stop_all() {
   [[ -n "${CLIP_PID:-}" ]] && kill "$CLIP_PID" 2>/dev/null
   [[ -n "${SERVER_PID:-}" ]] && kill "$SERVER_PID" 2>/dev/null
   [[ -n "${XVFB_PID:-}" ]] && kill "$XVFB_PID" 2>/dev/null
+  [[ -n "${TEST_BUS_PID:-}" ]] && kill "$TEST_BUS_PID" 2>/dev/null
   wait 2>/dev/null
 }
 
@@ -133,6 +154,15 @@ copy_text() {
   CLIP_PID=$!
 }
 
+# Moves the pointer to screen point ($1,$2) and waits until it is there. xdotool's own --sync
+# waits for a motion that never comes when the pointer is already at that point (for seconds),
+# so such a move is left out.
+move_pointer() {
+  local at
+  at=$(xdotool getmouselocation 2>/dev/null | awk '{print $1, $2}')
+  [[ "$at" == "x:$1 y:$2" ]] || xdotool mousemove --sync "$1" "$2"
+}
+
 # Prints the text of the pane at window-relative client point ($2,$3) of window $1, read the
 # way a user would: a click, select all (which fills the primary selection, not the
 # clipboard), then the primary selection.
@@ -141,7 +171,8 @@ read_pane() {
   eval "$(xdotool getwindowgeometry --shell "$wid")"
   local menu=$((HEIGHT - 64))  # the client area below the menu bar is 64 high
   xdotool windowfocus --sync "$wid"
-  xdotool mousemove --sync $((X + x)) $((Y + menu + y)) click 1
+  move_pointer $((X + x)) $((Y + menu + y))
+  xdotool click 1
   xdotool key --clearmodifiers ctrl+a
   sleep 0.2
   xclip -o -selection primary 2>/dev/null
