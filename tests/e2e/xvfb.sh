@@ -10,7 +10,7 @@ E2E_SLOW=${E2E_SLOW:-1}
 start_xvfb() {
   # -noreset: by default the server resets when its last client leaves, and a client that
   # connects during that reset (the program right after the check below, or after a helper
-  # such as xdotool) is turned away on a loaded machine. A display whose server has just gone
+  # such as xdotool) can be turned away on a loaded machine. A display whose server has just gone
   # away can be handed out again while its socket is still being taken down, and then nobody
   # can connect to it: such a server is replaced, at most three times.
   local fifo n attempt
