@@ -18,6 +18,15 @@ struct ClipboardChange {
   bool noText = false;  // the content held no text at all (an image, a file list)
 };
 
+/// The target (X11) or MIME type (Wayland, toolkits) password managers add to what they copy.
+inline constexpr char kSecretHintMimeType[] = "x-kde-passwordManagerHint";
+
+/// Whether that hint's value marks the content secret: its value decides, not its presence
+/// ("secret", which some write with a line break).
+inline bool IsSecretHint(std::string_view value) {
+  return value == "secret" || value == "secret\n";
+}
+
 class Clipboard {
  public:
   virtual ~Clipboard() = default;

@@ -20,6 +20,13 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
+std::string Latin1ToUtf8(std::string_view latin1) {
+  std::string utf8;
+  utf8.reserve(latin1.size());
+  for (char ch : latin1) AppendUtf8(utf8, static_cast<unsigned char>(ch));
+  return utf8;
+}
+
 Utf8Char ReadUtf8(std::string_view text, size_t at) {
   const unsigned char lead = static_cast<unsigned char>(text[at]);
   if (lead < 0x80) return {lead, 1};

@@ -12,6 +12,9 @@ namespace tellavox {
 /// U+10FFFF, no surrogate); callers with untrusted values check them first.
 void AppendUtf8(std::string& out, char32_t cp);
 
+/// ISO 8859-1 (of which ASCII is a part) as UTF-8: every byte is the code point of its value.
+std::string Latin1ToUtf8(std::string_view latin1);
+
 /// What one well-formed sequence at the front of some text holds.
 struct Utf8Char {
   char32_t cp = 0;

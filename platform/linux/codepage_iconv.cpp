@@ -91,33 +91,6 @@ size_t Utf8SequenceLength(unsigned char lead) {
   return 1;
 }
 
-// Decodes the well-formed UTF-8 sequence at s[at] into *cp and gives its length; 0 when the
-// bytes there are not one (a bad lead, a missing continuation, an overlong form, a surrogate,
-// a value above U+10FFFF).
-size_t DecodeUtf8(std::string_view s, size_t at, char32_t* cp) {
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[at + i]); };
-  const unsigned char lead = byte(0);
-  if (lead < 0x80) {
-    *cp = lead;
-    return 1;
-  }
-  const size_t n = Utf8SequenceLength(lead);
-  if (n == 1 || at + n > s.size()) return 0;
-  for (size_t i = 1; i < n; ++i) {
-    if (!IsContinuation(byte(i))) return 0;
-  }
-  // The second byte's narrower ranges exclude overlong forms, surrogates and > U+10FFFF.
-  const unsigned char second = byte(1);
-  if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
-      (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F)) {
-    return 0;
-  }
-  char32_t value = lead & (0xFF >> (n + 1));
-  for (size_t i = 1; i < n; ++i) value = (value << 6) | (byte(i) & 0x3F);
-  *cp = value;
-  return n;
-}
-
 // How many bytes the '?' for a bad sequence at s[at] stands for: the lead and the
 // continuation bytes that follow it, at most as many as the lead announces.
 size_t BadSequenceLength(std::string_view s, size_t at) {
@@ -166,11 +139,10 @@ Text Utf8ToCp936(std::string_view utf8) {
     points.clear();
   };
   for (size_t at = 0; at < utf8.size();) {
-    char32_t cp = 0;
-    if (size_t n = DecodeUtf8(utf8, at, &cp)) {
-      at += n;
-      if (IsDefaultIgnorable(cp)) continue;
-      points.push_back(static_cast<wchar_t>(cp));
+    if (const Utf8Char c = ReadUtf8(utf8, at); c.length != 0) {
+      at += c.length;
+      if (IsDefaultIgnorable(c.cp)) continue;
+      points.push_back(static_cast<wchar_t>(c.cp));
       if (points.size() == kChunk) flush();
     } else {
       flush();

@@ -23,10 +23,10 @@ void QtClipboard::Watch(std::function<void(const ClipboardChange&)> changed) {
   connection_ = QObject::connect(clipboard, &QClipboard::dataChanged, [clipboard, changed] {
     const QMimeData* data = clipboard->mimeData(QClipboard::Clipboard);
     // A password manager's copy says so in this format's value; its text is not even read.
-    const QLatin1String hint("x-kde-passwordManagerHint");
+    const QLatin1String hint(kSecretHintMimeType);
     if (data != nullptr && data->hasFormat(hint)) {
       const QByteArray value = data->data(hint);
-      if (value == "secret" || value == "secret\n") return;
+      if (IsSecretHint(std::string_view(value.constData(), value.size()))) return;
     }
     ClipboardChange change;
     change.text = Utf8ToCp936(clipboard->text(QClipboard::Clipboard).toStdString());

@@ -42,8 +42,6 @@ ssize_t WriteWithoutSigpipe(int fd, const char* data, size_t size) {
 
 }  // namespace
 
-bool IsSecretHint(const std::string& value) { return value == "secret" || value == "secret\n"; }
-
 std::string ChooseTextMime(const std::vector<std::string>& offered) {
   for (const char* wanted : kTextMimeTypes) {
     if (std::find(offered.begin(), offered.end(), wanted) != offered.end()) return wanted;
@@ -131,12 +129,7 @@ void OfferRead::ReadAvailable() {
 void OfferRead::Finish(ReadEnd end) {
   if (!Close()) return;
   result_.end = end;
-  if (latin1_) {
-    std::string utf8;
-    utf8.reserve(result_.utf8.size());
-    for (char ch : result_.utf8) AppendUtf8(utf8, static_cast<unsigned char>(ch));
-    result_.utf8 = std::move(utf8);
-  }
+  if (latin1_) result_.utf8 = Latin1ToUtf8(result_.utf8);
   done_(std::move(result_));
 }
 

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/clipboard.h"
+
 namespace tellavox {
 
 /// The text MIME types, best first; an offer is read in the first one it has. The first two
@@ -22,12 +24,6 @@ namespace tellavox {
 /// text/plain without a charset) are taken as ISO 8859-1, of which ASCII is a part.
 inline constexpr const char* kTextMimeTypes[] = {"text/plain;charset=utf-8", "UTF8_STRING",
                                                  "STRING", "TEXT", "text/plain"};
-
-/// The MIME type password managers add to what they copy, with the value "secret".
-inline constexpr char kSecretHintMimeType[] = "x-kde-passwordManagerHint";
-
-/// Whether a hint's value marks the content secret: "secret", with or without a line break.
-bool IsSecretHint(const std::string& value);
 
 /// The first of kTextMimeTypes among `offered`; empty when it holds none of them.
 std::string ChooseTextMime(const std::vector<std::string>& offered);

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/clipboard.h"
 #include "text/utf8.h"
 
 namespace tellavox {
@@ -30,14 +31,6 @@ using Reply = std::unique_ptr<T, decltype(&std::free)>;
 template <typename T>
 Reply<T> Take(T* reply) {
   return Reply<T>(reply, &std::free);
-}
-
-// ISO 8859-1, the encoding of the STRING target, as UTF-8.
-std::string Latin1ToUtf8(std::string_view latin1) {
-  std::string utf8;
-  utf8.reserve(latin1.size());
-  for (char ch : latin1) AppendUtf8(utf8, static_cast<unsigned char>(ch));
-  return utf8;
 }
 
 }  // namespace
@@ -90,10 +83,9 @@ struct X11SelectionReader::State {
     uint8_t type = ev->response_type & 0x7F;
     if (type == xfixesFirstEvent + XCB_XFIXES_SELECTION_NOTIFY) {
       auto* e = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(ev);
-      // Only a new owner is a copy. The owner's window or client going away (or an owner
-      // giving the selection up) leaves what the user copied last where it is on screen.
-      if (e->selection == clipboard &&
-          e->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER && e->owner != XCB_NONE) {
+      // An owner giving the selection up (owner none) leaves what the user copied last where
+      // it is on screen.
+      if (e->selection == clipboard && e->owner != XCB_NONE) {
         OwnerChanged(e->timestamp);
       }
     } else if (type == XCB_SELECTION_NOTIFY) {
@@ -153,7 +145,7 @@ struct X11SelectionReader::State {
       case Read::Stage::kTargets:
         return Listed(r, type, bytes, tooBig);
       case Read::Stage::kHint:
-        if (IsSecret(bytes)) return End(r);      // a password: nobody hears of it
+        if (IsSecretHint(bytes)) return End(r);  // a password: nobody hears of it
         if (type == incr) return Finish(r, "");  // the property is now the owner's transfer
         return AskNextText(r);
       case Read::Stage::kText:
@@ -195,10 +187,6 @@ struct X11SelectionReader::State {
     }
     AskNextText(r);
   }
-
-  // Password managers mark what they copy with this target; its value decides, not its
-  // presence ("secret", as some write it with a line break).
-  static bool IsSecret(std::string_view value) { return value == "secret" || value == "secret\n"; }
 
   // The text targets asked for, best first: Unicode ones, then ISO 8859-1, then those whose
   // answer says its own encoding (TEXT, COMPOUND_TEXT), then plain text taken as ISO 8859-1.
@@ -350,7 +338,7 @@ std::unique_ptr<X11SelectionReader> X11SelectionReader::Open(const std::string& 
                          "INCR",
                          "_TELLAVOX_SELECTION",
                          ownMarker.c_str(),
-                         "x-kde-passwordManagerHint"};
+                         kSecretHintMimeType};
   xcb_atom_t* atoms[] = {&s->clipboard, &s->targets,      &s->utf8String, &s->textPlainUtf8,
                          &s->text,      &s->compoundText, &s->textPlain,  &s->incr,
                          &s->property,  &s->marker,       &s->secretHint};
@@ -365,10 +353,9 @@ std::unique_ptr<X11SelectionReader> X11SelectionReader::Open(const std::string& 
   s->listener = xcb_generate_id(s->c);
   xcb_create_window(s->c, 0, s->listener, s->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                     XCB_COPY_FROM_PARENT, 0, nullptr);
+  // Only a new owner is a copy: the owner's window or client going away is not asked for.
   xcb_xfixes_select_selection_input(s->c, s->listener, s->clipboard,
-                                    XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
-                                        XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
-                                        XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+                                    XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER);
   // A round trip: once it is back, the server tells us of every later change.
   if (!Take(xcb_get_input_focus_reply(s->c, xcb_get_input_focus(s->c), nullptr))) return nullptr;
 
@@ -399,9 +386,9 @@ void X11SelectionReader::Run(const std::function<void(SelectionRead)>& report) {
     }
     int timeout = -1;
     if (!s.reads.empty()) {
-      Clock::time_point first = s.reads.front().deadline;
-      for (const State::Read& r : s.reads) first = std::min(first, r.deadline);
-      auto left = std::chrono::ceil<std::chrono::milliseconds>(first - Clock::now());
+      // Every read gets the same time from its start, so the oldest one ends first.
+      auto left =
+          std::chrono::ceil<std::chrono::milliseconds>(s.reads.front().deadline - Clock::now());
       timeout = static_cast<int>(std::max<int64_t>(1, left.count()));
     }
     pollfd fds[] = {{fd, POLLIN, 0}, {s.stopFd, POLLIN, 0}};
