@@ -35,7 +35,6 @@ void ResultPane::SetUp() {
   send(Sci::SCI_SETWHITESPACEBACK, 1, kWhite);
   send(Sci::SCI_SETSELFORE, 1, kWhite);
   send(Sci::SCI_SETSELBACK, 1, kDarkBlue);
-  send(Sci::SCI_SETCARETFORE, kBlack);
   send(Sci::SCI_SETCARETLINEVISIBLE, 0);
   send(Sci::SCI_SETCARETLINEBACK, kWhite);
   send(Sci::SCI_SETCARETPERIOD, 500);
@@ -49,9 +48,7 @@ void ResultPane::SetUp() {
   // The pane's colours come from the palette (black on white in the default light one): the
   // caret and the note's strip take them too, or a dark theme shows a black caret and a
   // white strip.
-  const QColor text = palette().color(QPalette::Text);
-  send(Sci::SCI_SETCARETFORE,
-       static_cast<unsigned long>(text.red() | text.green() << 8 | text.blue() << 16));
+  SendScintilla(Sci::SCI_SETCARETFORE, palette().color(QPalette::Text));
   send(Sci::SCI_STYLESETBACK, kNoteStyle, SendScintilla(Sci::SCI_STYLEGETBACK, Sci::STYLE_DEFAULT));
 }
 

@@ -157,8 +157,8 @@ void X11WindowFrame::CheckKeepsAbove() {
 }
 
 std::string X11WindowFrame::WindowManagerName() const {
-  if (!WindowManagerRuns()) return {};
-  const xcb_window_t check = Read32(x_->c, x_->root, x_->supportingWmCheck, XCB_ATOM_WINDOW)[0];
+  const xcb_window_t check = WindowManagerWindow();
+  if (check == XCB_WINDOW_NONE) return {};
   xcb_get_property_reply_t* reply = xcb_get_property_reply(
       x_->c, xcb_get_property(x_->c, 0, check, x_->netWmName, x_->utf8String, 0, 256), nullptr);
   std::string name;
@@ -235,13 +235,16 @@ void X11WindowFrame::CheckAllowedActions() {
   Apply();
 }
 
-bool X11WindowFrame::WindowManagerRuns() const {
-  if (x_ == nullptr || x_->root == XCB_WINDOW_NONE) return false;
+bool X11WindowFrame::WindowManagerRuns() const { return WindowManagerWindow() != XCB_WINDOW_NONE; }
+
+uint32_t X11WindowFrame::WindowManagerWindow() const {
+  if (x_ == nullptr || x_->root == XCB_WINDOW_NONE) return XCB_WINDOW_NONE;
   // A running manager names a window of its own on the root, which names itself back.
   std::vector<uint32_t> check = Read32(x_->c, x_->root, x_->supportingWmCheck, XCB_ATOM_WINDOW);
-  if (check.empty()) return false;
+  if (check.empty()) return XCB_WINDOW_NONE;
   std::vector<uint32_t> back = Read32(x_->c, check[0], x_->supportingWmCheck, XCB_ATOM_WINDOW);
-  return !back.empty() && back[0] == check[0];
+  if (back.empty() || back[0] != check[0]) return XCB_WINDOW_NONE;
+  return check[0];
 }
 
 bool X11WindowFrame::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {

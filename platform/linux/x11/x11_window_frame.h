@@ -55,6 +55,9 @@ class X11WindowFrame : public QObject, public QAbstractNativeEventFilter {
   void CheckAllowedActions();
   void UseSizeSteps();
   void CheckKeepsAbove();
+  /// The running window manager's own window (named on the root, naming itself back);
+  /// none when no manager runs.
+  uint32_t WindowManagerWindow() const;
   /// The running window manager's own name (_NET_WM_NAME), empty when none runs.
   std::string WindowManagerName() const;
   bool FixesSizeToFloat() const;
