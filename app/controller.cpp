@@ -81,11 +81,10 @@ void Controller::ShowLookupResults(uint64_t lookup, const Text& word, const Word
   if (watcher_.NewestHeldNoText()) transcriptionPane.SetNote(kNoTextNote);
   transcriptionMenu_.ShowResults(results);
   if (!html::TrimSpace(results.transcription.View()).empty()) return;
-  // The note keeps saying what the dictionary did until a proposal replaces it.
+  // The note keeps saying what the dictionary did until a proposal replaces it. A newer copy
+  // cancels the phrase lookup, so a proposal that comes is always this lookup's.
   phrases_.Start(addresses_.dictionarySearch, CopiedWords(word),
-                 [this, lookup](const Proposal& proposal) {
-                   if (lookup == newestLookup_) transcriptionMenu_.ShowProposal(proposal);
-                 });
+                 [this](const Proposal& proposal) { transcriptionMenu_.ShowProposal(proposal); });
 }
 
 void Controller::CopyResult(ResultPane& pane) {

@@ -56,9 +56,6 @@ class PhraseLookup {
   /// used.
   void Cancel();
 
-  /// Word requests on the wire, from this and earlier proposals.
-  size_t RequestsOut() const { return requestsOut_; }
-
  private:
   void StartRequests();
   void Synthesise();

@@ -74,10 +74,8 @@ void TranscriptionMenu::ShowProposal(const Proposal& proposal) {
   UpdateToolTip();
 }
 
-bool TranscriptionMenu::CopyNoteProposal() {
-  if (noteProposal_.empty()) return false;
-  Copy(noteProposal_, noteLabel_);
-  return true;
+void TranscriptionMenu::CopyNoteProposal() {
+  if (!noteProposal_.empty()) Copy(noteProposal_, noteLabel_);
 }
 
 void TranscriptionMenu::AddEntries(QMenu& menu) {

@@ -31,10 +31,9 @@ class TranscriptionMenu {
   /// The proposal where the dictionary gave none: in the note, the menu and the tooltip.
   void ShowProposal(const Proposal& proposal);
 
-  /// The proposal the note shows ("" none): what a double-click on an empty pane copies.
-  const std::string& NoteProposal() const { return noteProposal_; }
-  /// Copies the note's proposal with a tip saying what was copied; false when there is none.
-  bool CopyNoteProposal();
+  /// Copies the proposal the note shows (what a double-click on an empty pane copies), with a
+  /// tip saying what was copied; nothing when the note shows none.
+  void CopyNoteProposal();
 
   /// "逐词: [aɪs kriːm]", "合成: [ˈzɔːbjʊleɪt]": a proposal as the note shows it.
   static QString Marked(const ProposedTranscription& proposal);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "platform/accent.h"
@@ -65,7 +66,11 @@ WordResults CutWordResults(const Text& page);
 /// side by side in the page's head; a phonetic span further on belongs to something else.
 inline constexpr size_t kAccentSpanReach = 1024;
 
-/// The results of an answer: a status outside 200-299 is no answer whatever the page says;
+/// Whether an exchange's status says its body is no answer: one outside 200-299. Status 0
+/// (unknown) does not: the body speaks for itself.
+bool IsErrorStatus(int32_t status);
+
+/// The results of an answer: an error status is no answer whatever the page says;
 /// status 0 (unknown) goes by the page alone. The page is read in the charset contentType or
 /// its <meta> declares (see PageAsUtf8).
 WordResults ReadAnswer(int status, const Text& page, const Text& contentType = Text());

@@ -146,8 +146,10 @@ WordResults CutWordResults(const Text& page) {
   return {};
 }
 
+bool IsErrorStatus(int32_t status) { return status != 0 && (status < 200 || status > 299); }
+
 WordResults ReadAnswer(int status, const Text& page, const Text& contentType) {
-  if (status != 0 && (status < 200 || status > 299)) return {};
+  if (IsErrorStatus(status)) return {};
   return CutWordResults(Text::OrAbsent(PageAsUtf8(std::string(page.View()), contentType.View())));
 }
 
