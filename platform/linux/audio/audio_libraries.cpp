@@ -1,31 +1,17 @@
 #include "platform/linux/audio/audio_libraries.h"
 
-#include <dlfcn.h>
-
 #include <mutex>
 
+#include "platform/linux/shared_library.h"
+
 namespace tellavox {
-
-namespace {
-
-// Resolves one symbol into a function pointer; false when it is missing.
-template <typename F>
-bool Resolve(void* library, const char* name, F& out) {
-  out = reinterpret_cast<F>(dlsym(library, name));
-  return out != nullptr;
-}
-
-// The libraries stay loaded for the rest of the process: the pointers are handed out freely.
-void* Open(const char* soname) { return dlopen(soname, RTLD_NOW | RTLD_LOCAL); }
-
-}  // namespace
 
 const Mpg123Api* LoadMpg123() {
   static Mpg123Api api;
   static const Mpg123Api* loaded = nullptr;
   static std::once_flag once;
   std::call_once(once, [] {
-    void* lib = Open("libmpg123.so.0");
+    void* lib = OpenLibrary("libmpg123.so.0");
     if (lib == nullptr) return;
     // Before 1.27 the library had to be set up once; later versions keep the call as a no-op.
     using Init = int (*)();
@@ -49,7 +35,7 @@ const PulseSimpleApi* LoadPulseSimple() {
   static const PulseSimpleApi* loaded = nullptr;
   static std::once_flag once;
   std::call_once(once, [] {
-    void* lib = Open("libpulse-simple.so.0");
+    void* lib = OpenLibrary("libpulse-simple.so.0");
     if (lib == nullptr) return;
     if (Resolve(lib, "pa_simple_new", api.newStream) &&
         Resolve(lib, "pa_simple_free", api.freeStream) &&

@@ -1,6 +1,5 @@
 #include "platform/linux/espeak/espeak_engine.h"
 
-#include <dlfcn.h>
 #include <espeak-ng/speak_lib.h>
 
 #include <algorithm>
@@ -13,6 +12,8 @@
 #include <future>
 #include <thread>
 #include <utility>
+
+#include "platform/linux/shared_library.h"
 
 // The library is reached only through dlopen, so that a program that never asks for a
 // synthesis maps none of it; speak_lib.h gives the entry points' types and constants only.
@@ -73,23 +74,17 @@ int CollectSamples(short* wav, int count, espeak_EVENT* /*events*/) {
   return samples.size() >= sink->maxSamples || sink->stopping->load() ? 1 : 0;
 }
 
-template <typename Function>
-bool Bind(void* handle, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(dlsym(handle, name));
-  return function != nullptr;
-}
-
 // Loads and initialises the library on the first call; later calls report how that went.
 bool Load(Library& lib) {
   if (lib.tried) return lib.ready;
   lib.tried = true;
-  void* handle = dlopen("libespeak-ng.so.1", RTLD_NOW | RTLD_LOCAL);
+  void* handle = OpenLibrary("libespeak-ng.so.1");
   if (handle == nullptr) return false;
-  if (!Bind(handle, "espeak_Initialize", lib.initialize) ||
-      !Bind(handle, "espeak_SetSynthCallback", lib.setSynthCallback) ||
-      !Bind(handle, "espeak_SetVoiceByProperties", lib.setVoiceByProperties) ||
-      !Bind(handle, "espeak_TextToPhonemes", lib.textToPhonemes) ||
-      !Bind(handle, "espeak_Synth", lib.synth)) {
+  if (!Resolve(handle, "espeak_Initialize", lib.initialize) ||
+      !Resolve(handle, "espeak_SetSynthCallback", lib.setSynthCallback) ||
+      !Resolve(handle, "espeak_SetVoiceByProperties", lib.setVoiceByProperties) ||
+      !Resolve(handle, "espeak_TextToPhonemes", lib.textToPhonemes) ||
+      !Resolve(handle, "espeak_Synth", lib.synth)) {
     return false;
   }
   // Without DONT_EXIT the library ends the process when its data files are missing.
