@@ -19,12 +19,10 @@ done
 
 start_xvfb
 start_wm
-# The session bus, on which the accessibility bus and its registry are started on demand.
+# The accessibility bus and its registry are started on demand on the session bus that
+# start_xvfb started.
 work=$(mktemp -d)
-dbus-daemon --session --fork --nopidfile --print-address=3 --print-pid=4 3>"$work/address" 4>"$work/pid"
-DBUS_PID=$(cat "$work/pid")
-export DBUS_SESSION_BUS_ADDRESS=$(cat "$work/address")
-trap 'kill "$WM_PID" "$DBUS_PID" 2>/dev/null; stop_all; rm -rf "$work"' EXIT
+trap 'kill "$WM_PID" 2>/dev/null; stop_all; rm -rf "$work"' EXIT
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 cp "$fixtures"/* "$work/"
