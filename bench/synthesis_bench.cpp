@@ -25,6 +25,7 @@
 
 #include "lookup/ipa_style.h"
 #include "platform/linux/espeak/espeak_engine.h"
+#include "text/utf8.h"
 
 namespace tellavox {
 namespace {
@@ -49,23 +50,10 @@ struct Reading {
   int unknown = 0;
 };
 
-std::u32string Decode(const std::string& utf8) {
-  std::u32string out;
-  for (size_t i = 0; i < utf8.size();) {
-    const unsigned char b = static_cast<unsigned char>(utf8[i]);
-    const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-    char32_t c = n == 1 ? b : b & (0x7F >> n);
-    for (int k = 1; k < n && i + k < utf8.size(); ++k) c = (c << 6) | (utf8[i + k] & 0x3F);
-    out += c;
-    i += n;
-  }
-  return out;
-}
-
 Reading ToArpabet(const std::string& ipa) {
   std::u32string s;
   std::vector<bool> syllabic;
-  for (char32_t c : Decode(ipa)) {
+  for (char32_t c : Utf8ToCodePoints(ipa)) {
     if (c == U'\u0329') {
       if (!syllabic.empty()) syllabic.back() = true;
       continue;
@@ -143,7 +131,7 @@ struct Entry {
 
 // The plain words (lower-case letters only, two or more) with every pronunciation listed for
 // them, in the file's order; then every n-th of them, so the sample spans the alphabet.
-std::vector<Entry> Sample() {
+std::vector<Entry> ReadSample() {
   std::ifstream file(kCmudict);
   std::vector<Entry> entries;
   std::map<std::string, size_t> index;
@@ -173,6 +161,12 @@ std::vector<Entry> Sample() {
   if (entries.size() < kSampleSize) return sample;
   const size_t step = entries.size() / kSampleSize;
   for (size_t i = 0; i < kSampleSize; ++i) sample.push_back(entries[i * step]);
+  return sample;
+}
+
+// Read once: the quality report and the timings use the same words.
+const std::vector<Entry>& Sample() {
+  static const std::vector<Entry> sample = ReadSample();
   return sample;
 }
 
@@ -212,7 +206,7 @@ EspeakEngine& Engine() {
 }
 
 bool ReportQuality() {
-  const std::vector<Entry> sample = Sample();
+  const std::vector<Entry>& sample = Sample();
   if (sample.size() != kSampleSize) {
     std::fprintf(stderr,
                  "synthesis quality: %s is missing or short (scripts/install-deps --bench)\n",
@@ -253,8 +247,7 @@ bool ReportQuality() {
 const std::vector<std::string>& Words() {
   static const std::vector<std::string> words = [] {
     std::vector<std::string> out;
-    for (const Entry& entry : Sample()) out.push_back(entry.word);
-    if (out.empty()) out = {"hello", "water", "zorbulate", "university"};
+    for (const Entry& entry : Sample()) out.push_back(entry.word);  // main checked its size
     return out;
   }();
   return words;

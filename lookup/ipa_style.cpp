@@ -30,21 +30,6 @@ constexpr char32_t kPrimary = U'ˈ';
 constexpr char32_t kSecondary = U'ˌ';
 constexpr char32_t kLong = U'ː';
 
-// Bytes that are not UTF-8 are dropped.
-std::u32string DecodeUtf8(std::string_view text) {
-  std::u32string out;
-  for (size_t i = 0; i < text.size();) {
-    const Utf8Char c = ReadUtf8(text, i);
-    if (c.length == 0) {
-      ++i;
-      continue;
-    }
-    out += c.cp;
-    i += c.length;
-  }
-  return out;
-}
-
 bool IsVowelLetter(char32_t c) {
   static constexpr std::u32string_view kVowels = U"aeiouyæɐɑɒɔəɘɚɛɜɝɞɤɨɪɯɵʉʊʌʏøœɶᵻ";
   return kVowels.find(c) != std::u32string_view::npos;
@@ -239,7 +224,7 @@ std::vector<Segment> PlaceStress(const std::vector<Segment>& segments) {
 }  // namespace
 
 std::string DictionaryStyleIpa(std::string_view synthesised, Accent accent) {
-  std::u32string text = DecodeUtf8(synthesised);
+  std::u32string text = Utf8ToCodePoints(synthesised);
   // A voice switch for a word read in another language: "(fr)" before it, "(en)" after.
   for (size_t open = text.find(U'('); open != std::u32string::npos; open = text.find(U'(', open)) {
     const size_t close = text.find(U')', open);

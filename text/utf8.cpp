@@ -47,6 +47,20 @@ Utf8Char ReadUtf8(std::string_view text, size_t at) {
   return {cp, length};
 }
 
+std::u32string Utf8ToCodePoints(std::string_view text) {
+  std::u32string out;
+  for (size_t i = 0; i < text.size();) {
+    const Utf8Char c = ReadUtf8(text, i);
+    if (c.length == 0) {
+      ++i;
+      continue;
+    }
+    out += c.cp;
+    i += c.length;
+  }
+  return out;
+}
+
 bool IsUtf8(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
     const size_t length = ReadUtf8(text, i).length;
