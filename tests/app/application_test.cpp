@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/fake/fake_clipboard.h"
 #include "platform/fake/fake_dialogs.h"
@@ -196,19 +197,22 @@ TEST_F(ApplicationTest, ClosingWhileALookupIsOutEndsTheProcessAndDropsTheResult)
   EXPECT_EQ(Panes(), "|");
 }
 
-// A double-click on a pane, as the mouse makes it: press, release, double-click, release.
-void DoubleClick(ResultPane& pane) {
-  QWidget* target = pane.viewport();
+// A click as the mouse makes it: press, release; a double-click goes on with double-click,
+// release.
+void Click(QWidget& target, bool twice = false) {
+  std::vector<QEvent::Type> types = {QEvent::MouseButtonPress, QEvent::MouseButtonRelease};
+  if (twice) types.insert(types.end(), {QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease});
   const QPointF at(10, 10);
-  const QPointF global = target->mapToGlobal(at);
-  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
-                            QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+  const QPointF global = target.mapToGlobal(at);
+  for (QEvent::Type type : types) {
     const bool pressed = type != QEvent::MouseButtonRelease;
     QMouseEvent event(type, at, global, Qt::LeftButton, pressed ? Qt::LeftButton : Qt::NoButton,
                       Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &event);
+    QCoreApplication::sendEvent(&target, &event);
   }
 }
+
+void DoubleClick(ResultPane& pane) { Click(*pane.viewport(), true); }
 
 TEST_F(ApplicationTest, ADoubleClickCopiesThePanesBareResultWithoutALookup) {
   ASSERT_TRUE(StartOnline());
@@ -232,18 +236,6 @@ TEST_F(ApplicationTest, ADoubleClickCopiesThePanesBareResultWithoutALookup) {
   clipboard.Copy("unknown");
   DoubleClick(transcription);
   EXPECT_EQ(clipboard.setTexts.size(), 2u);
-}
-
-// A click on the word label, as the mouse makes it.
-void Click(QWidget& target) {
-  const QPointF at(10, 10);
-  const QPointF global = target.mapToGlobal(at);
-  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-    const bool pressed = type == QEvent::MouseButtonPress;
-    QMouseEvent event(type, at, global, Qt::LeftButton, pressed ? Qt::LeftButton : Qt::NoButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(&target, &event);
-  }
 }
 
 TEST_F(ApplicationTest, AClickOnTheWordLabelPlaysTheCopiedWordsFirstAccent) {

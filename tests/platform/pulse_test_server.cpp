@@ -1,14 +1,12 @@
 #include "tests/platform/pulse_test_server.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -53,8 +51,7 @@ double WavSeconds(const std::string& path) {
   return 0;
 }
 
-}  // namespace
-
+// Starts argv[0] (looked up in PATH) with argv; empty pid on failure.
 Child Spawn(const std::vector<std::string>& argv, bool pipeOutput) {
   int fds[2] = {-1, -1};
   if (pipeOutput && pipe2(fds, O_CLOEXEC) != 0) return {};
@@ -79,20 +76,25 @@ Child Spawn(const std::vector<std::string>& argv, bool pipeOutput) {
   return {pid, pipeOutput ? fds[0] : -1};
 }
 
-void End(Child& child) {
-  if (child.pid > 0) {
-    kill(child.pid, SIGTERM);
-    int status = 0;
-    if (!WaitForExit(child.pid, std::chrono::seconds(5), &status)) {
-      kill(child.pid, SIGKILL);
-      waitpid(child.pid, &status, 0);
-    }
+// Sends SIGTERM, waits up to 5 s, then SIGKILL.
+void Terminate(pid_t pid) {
+  kill(pid, SIGTERM);
+  int status = 0;
+  if (!WaitForExit(pid, std::chrono::seconds(5), &status)) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
   }
+}
+
+void End(Child& child) {
+  if (child.pid > 0) Terminate(child.pid);
   if (child.out >= 0) close(child.out);
   child = {};
 }
 
-int RunCommand(const std::vector<std::string>& argv, std::chrono::milliseconds limit) {
+// Runs a command to its end (at most `limit`); its exit code, or -1.
+int RunCommand(const std::vector<std::string>& argv,
+               std::chrono::milliseconds limit = std::chrono::seconds(10)) {
   Child child = Spawn(argv, false);
   if (child.pid <= 0) return -1;
   int status = 0;
@@ -102,6 +104,8 @@ int RunCommand(const std::vector<std::string>& argv, std::chrono::milliseconds l
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+}  // namespace
 
 PulseTestServer::PulseTestServer() {
   char tmpl[] = "/tmp/tellavox-pulse-XXXXXX";
@@ -158,15 +162,10 @@ SinkRecorder::SinkRecorder(const std::string& sink) {
 SinkRecorder::~SinkRecorder() { Stop(); }
 
 void SinkRecorder::Stop() {
-  if (parec_.pid > 0) {
-    kill(parec_.pid, SIGTERM);
-    int status = 0;
-    if (!WaitForExit(parec_.pid, std::chrono::seconds(5), &status)) {
-      kill(parec_.pid, SIGKILL);
-      waitpid(parec_.pid, &status, 0);
-    }
-    parec_.pid = -1;
-  }
+  // Not End(): the pipe stays open until the reader, whose read() the recorder's end ends,
+  // has been joined.
+  if (parec_.pid > 0) Terminate(parec_.pid);
+  parec_.pid = -1;
   if (reader_.joinable()) reader_.join();  // the pipe's writer is gone: read() ends
   if (parec_.out >= 0) close(parec_.out);
   parec_.out = -1;

@@ -6,7 +6,6 @@
 
 #include <sys/types.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <mutex>
@@ -21,13 +20,6 @@ struct Child {
   pid_t pid = -1;
   int out = -1;  // read end of its standard output, -1 when not piped
 };
-/// Starts argv[0] (looked up in PATH) with argv; empty pid on failure.
-Child Spawn(const std::vector<std::string>& argv, bool pipeOutput);
-/// Sends SIGTERM, waits up to 5 s, then SIGKILL.
-void End(Child& child);
-/// Runs a command to its end (at most `limit`); its exit code, or -1.
-int RunCommand(const std::vector<std::string>& argv,
-               std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 class PulseTestServer {
  public:
@@ -38,8 +30,6 @@ class PulseTestServer {
   PulseTestServer& operator=(const PulseTestServer&) = delete;
 
   bool Ok() const { return ok_; }
-  /// "unix:<socket>", as PULSE_SERVER takes it.
-  const std::string& Address() const { return address_; }
   const std::string& Folder() const { return folder_; }
   static constexpr const char* kSink = "tellavox_test_sink";
 
