@@ -27,13 +27,9 @@ expect_clipboard() {
   fail "$3: the clipboard holds $(printf %q "$clip")"
 }
 
-# Reads the transcription pane. The pointer goes to the word label first: read_pane's --sync
-# movement would wait in vain for a pointer that is already on the pane.
+# Reads the transcription pane.
 expect_transcription_pane() {
   local pane
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
-  xdotool mousemove $((X + 200)) $((Y + HEIGHT - 64 + 10))
-  sleep 0.1
   pane=$(read_pane "$wid" 100 44; echo x)  # the x keeps a line break at the end
   pane=${pane%x}
   [[ "$pane" == "$1" ]] || fail "$2: the transcription pane holds $(printf %q "$pane")"
@@ -66,12 +62,7 @@ wait_for_request "/search?q=hello&keyfrom=" 5 >/dev/null || fail "no request for
 sleep 0.5
 expect_transcription_pane $'\r\n[həˈləʊ]' "hello"
 before=$(lookups)
-windows_before=$(windows)
-click_pane 3 1
-for ((i = 0; i < 50; i++)); do (($(windows) > windows_before)) && break; sleep 0.1; done
-(($(windows) > windows_before)) || fail "no context menu opened"
-sleep 0.2
-xdotool key Down Down Return
+choose_in_pane_menu 2
 expect_clipboard "[həˈloʊ]" "" "the menu's second entry"
 sleep 1
 (($(lookups) == before)) || fail "the menu's copy was looked up: $(tail -n 1 "$SERVER_LOG")"

@@ -37,21 +37,6 @@ rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$APP_PID/status"; }
 [[ -z "$(audio_libraries)" ]] || fail "audio libraries mapped before any play: $(audio_libraries)"
 rss_before=$(rss_kb)
 
-# Opens the transcription pane's context menu and chooses its entry $1 (1-based).
-choose_in_pane_menu() {
-  local before
-  before=$(windows)
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
-  xdotool mousemove $((X + 100)) $((Y + HEIGHT - 64 + 44))
-  sleep 0.1
-  xdotool click 3
-  for ((i = 0; i < 50; i++)); do (($(windows) > before)) && break; sleep 0.1; done
-  (($(windows) > before)) || fail "no context menu opened"
-  sleep 0.2
-  for ((k = 0; k < $1; k++)); do xdotool key Down; done
-  xdotool key Return
-}
-
 # Checks that what was recorded is loud for between $1 and $2 seconds ($3: what played).
 expect_sound() {
   local first span

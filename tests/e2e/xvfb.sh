@@ -229,6 +229,21 @@ choose() {
   xdotool key Return
 }
 
+# Opens the transcription pane's context menu of window $wid (process APP_PID) and chooses
+# its entry $1 (1-based).
+choose_in_pane_menu() {
+  local before
+  before=$(windows)
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  move_pointer $((X + 100)) $((Y + HEIGHT - 64 + 44))
+  xdotool click 3
+  for ((i = 0; i < 50; i++)); do (($(windows) > before)) && break; sleep 0.1; done
+  (($(windows) > before)) || fail "no context menu opened"
+  sleep 0.2
+  for ((k = 0; k < $1; k++)); do xdotool key Down; done
+  xdotool key Return
+}
+
 # Chooses 重启软件 (item 2 of the menu $1 pixels from the window's left) and expects the
 # running instance to end with 0 within $2 s and a new one to show its window within 10 s;
 # APP_PID becomes the new instance (ended with the others on exit). Fails when no new one came.
