@@ -38,6 +38,10 @@ void TranscriptionMenu::ShowResults(const WordResults& results) {
   UpdateToolTip();
 }
 
+QString TranscriptionMenu::Labelled(size_t i) const {
+  return kAccentNames[i] + QLatin1Char(' ') + labels_[i];
+}
+
 QString TranscriptionMenu::Marked(const ProposedTranscription& proposal) {
   QString mark;
   switch (proposal.kind) {
@@ -67,7 +71,7 @@ void TranscriptionMenu::ShowProposal(const Proposal& proposal) {
     if (noteProposal_.empty()) {
       noteProposal_ = offered_[i];
       // The note names the accent only when it is not the first.
-      noteLabel_ = i == 0 ? labels_[i] : kAccentNames[i] + QLatin1Char(' ') + labels_[i];
+      noteLabel_ = i == 0 ? labels_[i] : Labelled(i);
     }
   }
   if (!noteLabel_.isEmpty()) pane_.SetNote(noteLabel_);
@@ -81,7 +85,7 @@ void TranscriptionMenu::CopyNoteProposal() {
 void TranscriptionMenu::AddEntries(QMenu& menu) {
   for (size_t i = 0; i < offered_.size(); ++i) {
     if (offered_[i].empty()) continue;
-    const QString what = kAccentNames[i] + QLatin1Char(' ') + labels_[i];
+    const QString what = Labelled(i);
     QAction* entry = menu.addAction(kCopyEntry.arg(kAccentNames[i], labels_[i]));
     QObject::connect(entry, &QAction::triggered, &pane_,
                      [this, text = offered_[i], what] { Copy(text, what); });
@@ -96,7 +100,7 @@ void TranscriptionMenu::Copy(const std::string& transcription, const QString& wh
 void TranscriptionMenu::UpdateToolTip() {
   QStringList lines;
   for (size_t i = 0; i < offered_.size(); ++i) {
-    if (!offered_[i].empty()) lines << kAccentNames[i] + QLatin1Char(' ') + labels_[i];
+    if (!offered_[i].empty()) lines << Labelled(i);
   }
   pane_.setToolTip(lines.join(QLatin1Char('\n')));
 }

@@ -42,6 +42,8 @@ class TranscriptionMenu {
   void AddEntries(QMenu& menu);
   void Copy(const std::string& transcription, const QString& what);
   void UpdateToolTip();
+  /// Accent i's name and its label ("美 [həˈloʊ]"), as the menu, the tooltip and the tip say.
+  QString Labelled(size_t i) const;
 
   ResultPane& pane_;
   Clipboard& clipboard_;

@@ -15,9 +15,9 @@ namespace tellavox {
 enum class SoundOutcome {
   kPlayed,         // played to its end (a sound longer than kMaxSoundSeconds is cut there)
   kStopped,        // Stop() or a newer play came before its end
-  kNoSoundServer,  // no sound server could be reached, or the sound libraries are missing
-  kNotAudio,       // nothing playable: not audio it can decode (an HTML page, not MP3, empty),
-                   // or no speech came out of the synthesiser
+  kNoSoundServer,  // no sound server could be reached, or its client library is missing
+  kNotAudio,       // nothing playable: not audio it can decode (an HTML page, not MP3, empty,
+                   // or no decoder library), or no speech came out of the synthesiser
 };
 
 class SoundOutput {
