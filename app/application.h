@@ -1,42 +1,42 @@
-// The composition root. Application owns the window, the clipboard watcher, the controller
-// and the web view's host and wires them together over the platform services it is given;
-// RunTellavox makes the real platform services and runs the program.
+// The composition root. Application owns the window, the owners of its note and caption,
+// the current copy, the clipboard watcher, the word lookup, the update check, the small
+// commands, the pronouncer and the web view's host, and wires them together over the
+// platform services it is given; RunTellavox makes the real platform services and runs the
+// program.
 #pragma once
 
 #include <QString>
 
 #include "app/background_work.h"
-#include "app/clipboard_watcher.h"
-#include "app/controller.h"
-#include "app/main_window.h"
-#include "app/pronouncer.h"
-#include "app/settings.h"
-#include "app/web_view_host.h"
-#include "platform/clipboard.h"
-#include "platform/dialogs.h"
-#include "platform/http.h"
-#include "platform/phonemiser.h"
-#include "platform/process.h"
-#include "platform/sound.h"
-#include "platform/url_opener.h"
+#include "app/built_in_addresses.h"
+#include "app/commands/commands.h"
+#include "app/copy/clipboard_watcher.h"
+#include "app/copy/current_copy.h"
+#include "app/copy/pronouncer.h"
+#include "app/copy/word_lookup.h"
+#include "app/platform_services.h"
+#include "app/update/update_check.h"
+#include "app/window/main_window.h"
+#include "app/window/transcription_menu.h"
+#include "app/window/transcription_note.h"
+#include "app/window/word_caption.h"
+#include "webview/web_view_host.h"
 
 namespace tellavox {
 
-/// The services the program needs from the desktop and the network; they outlive it.
-struct Platform {
-  Http& http;
-  Clipboard& clipboard;
-  Dialogs& dialogs;
-  Process& process;
-  UrlOpener& urlOpener;
-  Phonemiser& phonemiser;  // for transcriptions the dictionary has none of
-  SoundOutput& sound;
+/// The durations the program waits for; tests shorten them.
+struct Durations {
+  int pauseMs = ClipboardWatcher::kPauseMs;      // from the newest copy to its lookup
+  int voiceWaitMs = Pronouncer::kVoiceWaitMs;    // for the dictionary's recording
+  int noteMs = TranscriptionNote::kTransientMs;  // a sound's note stands
+  int updateStepMs = UpdateCheck::kStepMs;       // from the checking caption to the fetch
 };
 
 class Application {
  public:
   /// webViewHelper: the web view's helper executable, started on the first address.
-  Application(const Platform& platform, const Addresses& addresses, const QString& webViewHelper);
+  Application(const Platform& platform, const Addresses& addresses, const QString& webViewHelper,
+              const Durations& durations = Durations());
 
   /// Shows the window, then checks the connection on a worker, the window working meanwhile.
   /// Offline, the introduction shows and the process ends with 0; online, the clipboard is
@@ -50,6 +50,8 @@ class Application {
   void Finish();
 
   MainWindow& window() { return window_; }
+  /// Says something about this desktop in the word label (see WordCaption::AddNotice).
+  void ShowNotice(const QString& notice) { caption_.AddNotice(notice); }
 
  private:
   /// No more copies are watched and no result is applied.
@@ -58,9 +60,15 @@ class Application {
   Platform platform_;
   const Addresses addresses_;
   MainWindow window_;
+  TranscriptionNote note_;
+  WordCaption caption_;
+  TranscriptionMenu menu_;
+  CurrentCopy copy_;
   WebViewHost webView_;
   ClipboardWatcher watcher_;
-  Controller controller_;
+  WordLookup lookup_;
+  UpdateCheck update_;
+  Commands commands_;
   Pronouncer pronouncer_;
   BackgroundWork startWork_;  // the connection check
 };

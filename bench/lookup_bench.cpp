@@ -58,7 +58,7 @@ void RunCut(benchmark::State& state, const Text& page) {
   size_t paneBytes = 0;
   for (auto _ : state) {
     WordResults r = CutWordResults(page);
-    paneBytes = r.transcription.View().size() + r.meaning.View().size();
+    paneBytes = r.transcription.size() + r.meaning.size();
     benchmark::DoNotOptimize(r);
   }
   Report(state, page, paneBytes);

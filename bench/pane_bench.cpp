@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <string>
 
-#include "app/result_pane.h"
+#include "app/window/result_pane.h"
 #include "bench/bench_pages.h"
 #include "lookup/lookup.h"
 #include "text/exact_markers.h"
@@ -28,11 +28,11 @@ struct Panes {
     transcription.show();
     meaning.show();
   }
-  void Fill(const Text& t, const Text& m) {
+  void Fill(const std::string& t, const std::string& m) {
     transcription.Clear();
     meaning.Clear();
-    transcription.InsertAtCaret(ConcatText("\r\n", t));
-    meaning.InsertAtCaret(ConcatText("\r\n", m));
+    transcription.InsertAtCaret("\r\n" + t);
+    meaning.InsertAtCaret("\r\n" + m);
     transcription.repaint();
     meaning.repaint();
     QApplication::processEvents();
@@ -47,16 +47,16 @@ void BM_FillPanesFromHostilePage(benchmark::State& state) {
   Panes panes;
   size_t paneBytes = 0;
   for (auto _ : state) {
-    Text t, m;
+    std::string t, m;
     if (bounded) {
       WordResults r = CutWordResults(page);
       t = r.transcription;
       m = r.meaning;
     } else {
-      t = ExactBetween(page, "<span class=\"phonetic\">", "</span>");
-      m = ExactBetween(page, "<li>", "</li>");
+      t = ExactBetween(page, "<span class=\"phonetic\">", "</span>").View();
+      m = ExactBetween(page, "<li>", "</li>").View();
     }
-    paneBytes = t.View().size() + m.View().size();
+    paneBytes = t.size() + m.size();
     panes.Fill(t, m);
   }
   state.counters["pane_bytes"] = static_cast<double>(paneBytes);

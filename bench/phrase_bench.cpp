@@ -1,4 +1,4 @@
-// How long a phrase of 8 words waits for its word-by-word proposal: the real controller, window
+// How long a phrase of 8 words waits for its word-by-word proposal: the real word lookup, window
 // and HTTP client against a loopback dictionary that answers at once (the phrase's page has no
 // transcription, each word's page has both accents). Timed from the lookup's start (the
 // watcher's 500 ms pause after the copy comes before it) to the proposal in the note: the
@@ -10,26 +10,20 @@
 
 #include <string>
 
-#include "app/clipboard_watcher.h"
-#include "app/controller.h"
-#include "app/main_window.h"
-#include "app/settings.h"
-#include "app/web_view.h"
+#include "app/built_in_addresses.h"
+#include "app/copy/current_copy.h"
+#include "app/copy/word_lookup.h"
+#include "app/window/main_window.h"
+#include "app/window/transcription_menu.h"
+#include "app/window/transcription_note.h"
+#include "app/window/word_caption.h"
 #include "platform/fake/fake_clipboard.h"
-#include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_phonemiser.h"
-#include "platform/fake/fake_process.h"
-#include "platform/fake/fake_url_opener.h"
 #include "platform/linux/curl_http.h"
 #include "tests/support/loopback_server.h"
 
 namespace tellavox {
 namespace {
-
-class NoWebView : public WebView {
- public:
-  void Navigate(const Text&) override {}
-};
 
 class LoopbackOnline : public CurlHttp {
  public:
@@ -55,23 +49,19 @@ void BM_EightWordPhraseToProposal(benchmark::State& state) {
   LoopbackOnline http;
   MainWindow window;
   FakeClipboard clipboard;
-  FakeDialogs dialogs;
-  FakeProcess process;
-  FakeUrlOpener urlOpener;
   FakePhonemiser phonemiser;
-  NoWebView webView;
-  ClipboardWatcher watcher{window, clipboard};
-  Controller controller{window,    watcher,   webView, AddressesFor(server.BaseUrl()),
-                        http,      clipboard, dialogs, process,
-                        urlOpener, phonemiser};
+  TranscriptionNote note{window.transcriptionPane()};
+  WordCaption caption{window.wordLabel()};
+  TranscriptionMenu menu{window.transcriptionPane(), note, clipboard};
+  CurrentCopy copy;
+  WordLookup lookup{window, note, caption,    menu,
+                    copy,   http, phonemiser, AddressesFor(server.BaseUrl()).dictionarySearch};
   const QString expected = QStringLiteral("逐词: [one two three four five six seven eight]");
   for (auto _ : state) {
-    controller.Supersede();
-    window.transcriptionPane().Clear();
-    window.meaningPane().Clear();
+    lookup.OnCopied(ClipboardChange{});  // the panes emptied, as by a copy
     QElapsedTimer clock;
     clock.start();
-    controller.LookUp(kPhrase);
+    lookup.LookUp(kPhrase);
     // Bounded: a proposal that has not come after 10 s ends the run as an error.
     while (window.transcriptionPane().Note() != expected && clock.elapsed() < 10'000) {
       QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
@@ -81,7 +71,7 @@ void BM_EightWordPhraseToProposal(benchmark::State& state) {
       break;
     }
     state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
-    while (controller.Busy()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (lookup.Busy()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   }
 }
 BENCHMARK(BM_EightWordPhraseToProposal)

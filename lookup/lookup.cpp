@@ -1,5 +1,8 @@
 #include "lookup/lookup.h"
 
+#include <string>
+#include <utility>
+
 #include "net/fetch.h"
 
 namespace tellavox {
@@ -38,9 +41,22 @@ WordResults FetchWordResults(Http& http, const Text& searchUrl, const Text& word
   // The same GET as FetchPageText, its status and Content-Type read along.
   int32_t status = 0;
   Text contentType;
-  const Text page = BytesToText(FetchPage(http, DictionaryQueryAddress(searchUrl, word),
-                                          {.status = &status, .contentType = &contentType}));
-  return ReadAnswer(status, page, contentType);
+  std::string failure;
+  const Text page =
+      BytesToText(FetchPage(http, DictionaryQueryAddress(searchUrl, word),
+                            {.status = &status, .contentType = &contentType, .failure = &failure}));
+  WordResults results = ReadAnswer(status, page, contentType);
+  if (results.state != LookupState::kNoAnswer) return results;
+  if (!failure.empty()) {
+    results.failure = std::move(failure);
+  } else if (IsErrorStatus(status)) {
+    results.failure = "status " + std::to_string(status);
+  } else if (page.IsEmpty()) {
+    results.failure = "empty answer";
+  } else {
+    results.failure = "not a result page";
+  }
+  return results;
 }
 
 }  // namespace tellavox

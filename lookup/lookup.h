@@ -35,12 +35,15 @@ enum class LookupState {
 };
 
 struct WordResults {
-  Text transcription;  // for the transcription pane
-  Text meaning;        // for the meaning pane
+  std::string transcription;  // UTF-8, for the transcription pane
+  std::string meaning;        // UTF-8, for the meaning pane
   LookupState state = LookupState::kNoAnswer;
   // Each accent's transcription (UTF-8, spaces around it removed) in Accent order, as the
   // page lists them: 英 first (the pane's), then 美; "" where the page has none.
   std::array<std::string, 2> accents;
+  // With kNoAnswer from FetchWordResults: why, in one line without the page ("Connection
+  // refused", "status 503", "not a result page"); empty otherwise.
+  std::string failure;
 };
 
 /// The page's transcription for accent; "" when it has none.
@@ -76,7 +79,8 @@ bool IsErrorStatus(int32_t status);
 WordResults ReadAnswer(int status, const Text& page, const Text& contentType = Text());
 
 /// One fetch of the query address for word, read into its results; the status and the
-/// Content-Type come from the exchange itself, whatever the size of its header block.
+/// Content-Type come from the exchange itself, whatever the size of its header block. No
+/// answer carries its failure.
 WordResults FetchWordResults(Http& http, const Text& searchUrl, const Text& word);
 
 }  // namespace tellavox

@@ -23,13 +23,12 @@ bool Contains(std::string_view page, std::string_view what) {
   return page.find(what) != std::string_view::npos;
 }
 
-Text ToText(std::string bytes) { return Text::OrAbsent(std::move(bytes)); }
-
 WordResults WithState(std::string transcription, std::string meaning) {
   const bool found = !html::TrimSpace(transcription).empty() || !html::TrimSpace(meaning).empty();
-  return {ToText(std::move(transcription)),
-          ToText(std::move(meaning)),
+  return {std::move(transcription),
+          std::move(meaning),
           found ? LookupState::kFound : LookupState::kFoundNothing,
+          {},
           {}};
 }
 
@@ -56,7 +55,7 @@ WordResults CutClassic(std::string_view page) {
                                 false, kPaneTextLimit),
                 html::PlainText(ExactBetweenView(page, kClassicMeaningStart, kClassicMeaningEnd),
                                 true, kPaneTextLimit));
-  results.accents = {Trimmed(std::string(results.transcription.View())), ClassicSecondAccent(page)};
+  results.accents = {Trimmed(results.transcription), ClassicSecondAccent(page)};
   return results;
 }
 
@@ -114,7 +113,7 @@ WordResults CutNewer(std::string_view page) {
   results.accents = NewerAccents(page);
   // A page with the span outside any per-phone block still has its first accent.
   if (!html::ElementContent(page, "div", "per-phone")) {
-    results.accents[0] = Trimmed(std::string(results.transcription.View()));
+    results.accents[0] = Trimmed(results.transcription);
   }
   return results;
 }

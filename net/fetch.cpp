@@ -113,7 +113,10 @@ ByteString FetchPage(Http& http, const Text& url, const FetchOptions& options) {
 
   const Text host = UrlHost(url);
   const int32_t port = UrlPort(url);
-  if (host.IsEmpty() || port < 0) return ByteString();  // nowhere to connect to
+  if (host.IsEmpty() || port < 0) {  // nowhere to connect to
+    if (options.failure) *options.failure = "no host or port in the address";
+    return ByteString();
+  }
 
   HttpRequest request;
   request.method = kVerbs[method];
@@ -156,6 +159,7 @@ ByteString FetchPage(Http& http, const Text& url, const FetchOptions& options) {
   if (options.contentType) {
     *options.contentType = response.responded ? ContentTypeOf(response.headers) : Text();
   }
+  if (options.failure) *options.failure = response.responded ? std::string() : response.failure;
   return ByteString(std::move(response.body));
 }
 

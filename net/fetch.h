@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "platform/http.h"
 #include "text/text.h"
@@ -28,10 +29,13 @@ struct FetchOptions {
   // responseHeaders still gives them.
   int32_t* status = nullptr;    // out: the final response's status; 0 when none came
   Text* contentType = nullptr;  // out: the final response's Content-Type value; empty: none
+  // out: why no response came (one line, e.g. curl's error text); empty when one came.
+  std::string* failure = nullptr;
 };
 
 /// The response body of url, whatever its status; empty when nothing was read. A URL that
-/// names no host or no valid port makes no exchange, and then no out-parameter is written.
+/// names no host or no valid port makes no exchange, and then no out-parameter but failure
+/// is written.
 ByteString FetchPage(Http& http, const Text& url, const FetchOptions& options = {});
 
 /// The body of a GET of url with every option omitted, up to its first NUL byte.

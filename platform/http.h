@@ -36,6 +36,9 @@ struct HttpResponse {
   long status = 0;
   std::string headers;  // the final response's raw header block, every line ended by CR LF
   std::string body;     // what arrived; an answer cut short keeps its start
+  // Why no answer came back when responded is false, in one line ("Connection refused",
+  // "answer larger than the limit"); empty otherwise.
+  std::string failure;
 };
 
 class Http {

@@ -11,6 +11,8 @@ add_library(tellavox_platform_interface INTERFACE
   ${CMAKE_CURRENT_LIST_DIR}/accent.h
   ${CMAKE_CURRENT_LIST_DIR}/phonemiser.h
   ${CMAKE_CURRENT_LIST_DIR}/sound.h
+  ${CMAKE_CURRENT_LIST_DIR}/speech.h
+  ${CMAKE_CURRENT_LIST_DIR}/window_frame.h
 )
 target_link_libraries(tellavox_platform_interface INTERFACE tellavox_text)
 

@@ -6,8 +6,11 @@ namespace tellavox {
 
 HttpResponse FakeHttp::Answer(std::string body, long status, std::string headers) {
   if (headers.empty()) headers = "HTTP/1.1 " + std::to_string(status) + "\r\n\r\n";
-  return {
-      .responded = true, .status = status, .headers = std::move(headers), .body = std::move(body)};
+  return {.responded = true,
+          .status = status,
+          .headers = std::move(headers),
+          .body = std::move(body),
+          .failure = ""};
 }
 
 HttpResponse FakeHttp::Exchange(const HttpRequest& request) {

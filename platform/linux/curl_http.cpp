@@ -109,7 +109,7 @@ struct Transfer {
   size_t headerBytes = 0;     // every header line so far, trailers included
   bool endAtHeaders = false;  // a HEAD that carries a body: see Exchange
   bool endedAtHeaders = false;
-  bool failed = false;  // too large, or out of memory
+  const char* failed = nullptr;  // why the transfer was ended: too large, or out of memory
 };
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) noexcept {
@@ -117,7 +117,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) noexcept {
   const size_t length = size * count;
   std::string& body = transfer.response.body;
   if (length > transfer.limits.maxBody - body.size()) {
-    transfer.failed = true;
+    transfer.failed = "body larger than the limit";
     return 0;  // ends the transfer
   }
   try {
@@ -131,7 +131,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) noexcept {
     }
     body.append(data, length);
   } catch (...) {
-    transfer.failed = true;
+    transfer.failed = "out of memory";
     return 0;
   }
   return length;
@@ -144,7 +144,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) noexcept {
   const size_t length = size * count;
   transfer.headerBytes += length;
   if (transfer.headerBytes > transfer.limits.maxHeaders) {
-    transfer.failed = true;
+    transfer.failed = "header block larger than the limit";
     return 0;
   }
   std::string& block = transfer.response.headers;
@@ -155,7 +155,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) noexcept {
     block.append(line);
     block.append("\r\n");
   } catch (...) {
-    transfer.failed = true;
+    transfer.failed = "out of memory";
     return 0;
   }
   if (line.empty() && transfer.endAtHeaders) {
@@ -218,7 +218,10 @@ HttpResponse CurlHttp::Exchange(const HttpRequest& request) {
   HttpResponse response;
   const std::unique_ptr<CURL, EasyCleanup> owned(curl_easy_init());
   CURL* easy = owned.get();
-  if (!easy) return response;
+  if (!easy) {
+    response.failure = "no transfer handle";
+    return response;
+  }
   const std::unique_ptr<curl_slist, ListCleanup> headers(HeaderList(request.headers));
   const CurlLimits& limits = state_->limits;
   Transfer transfer{easy, response, limits};
@@ -302,13 +305,25 @@ HttpResponse CurlHttp::Exchange(const HttpRequest& request) {
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+  char error[CURL_ERROR_SIZE] = "";
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error);
 
   const CURLcode result = curl_easy_perform(easy);
-  if (result == CURLE_FILESIZE_EXCEEDED) transfer.failed = true;  // announced past the limit
+  if (result == CURLE_FILESIZE_EXCEEDED) transfer.failed = "announced length larger than the limit";
   long status = 0;
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
 
-  if (status <= 0 || transfer.failed) return HttpResponse{};  // frees what was held
+  if (status <= 0 || transfer.failed) {
+    HttpResponse failed;  // frees what was held
+    if (transfer.failed) {
+      failed.failure = transfer.failed;
+    } else if (result != CURLE_OK) {
+      failed.failure = error[0] != '\0' ? error : curl_easy_strerror(result);
+    } else {
+      failed.failure = "no status line";
+    }
+    return failed;
+  }
   response.responded = true;
   response.status = status;
   return response;

@@ -63,9 +63,15 @@ class ApplicationTest : public ::testing::Test {
   FakeUrlOpener urlOpener;
   FakePhonemiser phonemiser;
   FakeSound sound;
+  /// Short waits, which the tests wait out: the pause after a copy, the voice wait, a
+  /// sound's note, the update step.
+  static constexpr int kPauseMs = 100;
+  static constexpr Durations kShort{kPauseMs, 300, 300, 5};
+
   Application app{{http, clipboard, dialogs, process, urlOpener, phonemiser, sound},
                   web.addresses,
-                  QStringLiteral("/nonexistent/tellavox_webview")};
+                  QStringLiteral("/nonexistent/tellavox_webview"),
+                  kShort};
 };
 
 TEST_F(ApplicationTest, OfflineTheIntroductionShowsOverTheWindowAndTheProgramEndsWithZero) {
@@ -73,7 +79,7 @@ TEST_F(ApplicationTest, OfflineTheIntroductionShowsOverTheWindowAndTheProgramEnd
   offline.connectivityTest =
       Text(std::string_view("http://127.0.0.1:" + std::to_string(testing::ClosedPort()) + "/"));
   Application unconnected({http, clipboard, dialogs, process, urlOpener, phonemiser, sound},
-                          offline, QStringLiteral("/nonexistent/tellavox_webview"));
+                          offline, QStringLiteral("/nonexistent/tellavox_webview"), kShort);
   bool visibleWhileShown = false;
   dialogs.whileOpen = [&] { visibleWhileShown = unconnected.window().isVisible(); };
   unconnected.Start();
@@ -106,7 +112,7 @@ TEST_F(ApplicationTest, TheWindowWorksWhileTheCheckIsOutAndClosingThenEndsThePro
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
-TEST_F(ApplicationTest, OnlineACopyIsShownAtOnceAndLookedUpHalfASecondLater) {
+TEST_F(ApplicationTest, OnlineACopyIsShownAtOnceAndLookedUpAfterThePause) {
   ASSERT_TRUE(StartOnline());
   EXPECT_TRUE(app.window().isVisible());
   EXPECT_TRUE(web.Asked("/")) << "the connectivity check";
@@ -156,7 +162,7 @@ TEST_F(ApplicationTest, ABurstIsLookedUpOnceByItsNewestText) {
   for (int i = 0; i < 50; ++i) clipboard.Copy(Text(std::to_string(i)));
   clipboard.Copy("go");
   ASSERT_TRUE(RunEventsUntil([&] { return Panes() != "|"; }));
-  RunEventsFor(600);
+  RunEventsFor(3 * kPauseMs);
   EXPECT_EQ(web.AskedWords(), std::vector<std::string>{"go"});
   EXPECT_EQ(Panes(), "\r\n[g\xC9\x99\xCA\x8A]|\r\nv. \xE5\x8E\xBB") << "once, not twice";
 }
@@ -178,7 +184,7 @@ TEST_F(ApplicationTest, ClosingDuringThePauseStopsWatchingAndSkipsTheLookup) {
   clipboard.Copy("go");
   app.window().close();
   EXPECT_FALSE(clipboard.IsWatched());
-  RunEventsFor(700);
+  RunEventsFor(3 * kPauseMs);
   EXPECT_TRUE(web.AskedWords().empty());
   app.Finish();
   EXPECT_TRUE(process.exits.empty()) << "nothing out: an ordinary end";
@@ -227,7 +233,7 @@ TEST_F(ApplicationTest, ADoubleClickCopiesThePanesBareResultWithoutALookup) {
       << "the double-click selected a word";
   DoubleClick(app.window().meaningPane());
   EXPECT_EQ(clipboard.setTexts.back(), "v. \xE5\x8E\xBB");
-  RunEventsFor(700);
+  RunEventsFor(3 * kPauseMs);
   EXPECT_EQ(web.AskedWords(), std::vector<std::string>{"go"}) << "the own copies were looked up";
   EXPECT_EQ(Panes(), panes);
   EXPECT_EQ(app.window().wordLabel().Caption(), "go");

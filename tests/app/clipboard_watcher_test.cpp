@@ -1,4 +1,6 @@
-#include "app/clipboard_watcher.h"
+// The watcher against a recording clipboard: what it reports and when. It knows no window;
+// what a copy shows is tested with the whole program (application_test.cpp).
+#include "app/copy/clipboard_watcher.h"
 
 #include <QElapsedTimer>
 
@@ -12,66 +14,59 @@ namespace {
 
 class ClipboardWatcherTest : public ::testing::Test {
  protected:
+  /// A short pause: the tests wait it out.
+  static constexpr int kPauseMs = 100;
+
   ClipboardWatcherTest() {
-    QObject::connect(&watcher, &ClipboardWatcher::copied, [this] { ++copies; });
-    QObject::connect(&watcher, &ClipboardWatcher::settled, [this](const Text& word) {
-      settled.push_back(word);
+    QObject::connect(&watcher, &ClipboardWatcher::copied,
+                     [this](const ClipboardChange& change) { copied.push_back(change.text); });
+    QObject::connect(&watcher, &ClipboardWatcher::settled, [this](const ClipboardChange& change) {
+      settled.push_back(change.text);
+      settledNoText.push_back(change.noText);
       settledAt.push_back(clock.elapsed());
-      panesAtSettle.push_back(window.transcriptionPane().Bytes() + "|" +
-                              window.meaningPane().Bytes());
     });
     clock.start();
   }
 
-  void FillPanes() {
-    window.transcriptionPane().InsertAtCaret("old 1");
-    window.meaningPane().InsertAtCaret("old 2");
-  }
-
-  MainWindow window;
   FakeClipboard clipboard;
-  ClipboardWatcher watcher{window, clipboard};
+  ClipboardWatcher watcher{clipboard, kPauseMs};
   QElapsedTimer clock;
-  int copies = 0;
+  std::vector<Text> copied;
   std::vector<Text> settled;
+  std::vector<bool> settledNoText;
   std::vector<qint64> settledAt;
-  std::vector<std::string> panesAtSettle;
 };
 
-TEST_F(ClipboardWatcherTest, ACopyShowsTheWordAndEmptiesThePanesAtOnceThenSettlesOnce) {
+TEST_F(ClipboardWatcherTest, ACopyIsReportedAtOnceThenSettlesOncePauseLater) {
   watcher.Start();
-  FillPanes();
   const qint64 copiedAt = clock.elapsed();
   clipboard.Copy("hello");
   // Before any event runs.
-  EXPECT_EQ(window.wordLabel().Caption(), "hello");
-  EXPECT_EQ(window.transcriptionPane().Bytes(), "");
-  EXPECT_EQ(window.meaningPane().Bytes(), "");
-  EXPECT_EQ(copies, 1);
+  EXPECT_EQ(copied, std::vector<Text>{"hello"});
   EXPECT_TRUE(settled.empty());
 
   ASSERT_TRUE(RunEventsUntil([&] { return !settled.empty(); }));
   EXPECT_EQ(settled, std::vector<Text>{"hello"});
-  EXPECT_GE(settledAt[0] - copiedAt, ClipboardWatcher::kPauseMs);
-  EXPECT_EQ(panesAtSettle[0], "|");
-  RunEventsFor(700);
+  EXPECT_GE(settledAt[0] - copiedAt, kPauseMs);
+  RunEventsFor(3 * kPauseMs);
   EXPECT_EQ(settled.size(), 1u) << "one lookup per change";
 }
 
-TEST_F(ClipboardWatcherTest, ABurstSettlesOnceOnItsNewestTextHalfASecondAfterIt) {
+TEST_F(ClipboardWatcherTest, ABurstSettlesOnceOnItsNewestChangeAPauseAfterIt) {
   watcher.Start();
   for (int i = 1; i <= 1000; ++i) clipboard.Copy(Text(std::to_string(i)));
-  EXPECT_EQ(window.wordLabel().Caption(), "1000");
-  EXPECT_EQ(copies, 1000);
+  EXPECT_EQ(copied.size(), 1000u);
+  EXPECT_EQ(copied.back(), "1000");
   // One more change in the middle of the pause starts it again.
-  RunEventsFor(250);
+  RunEventsFor(kPauseMs / 2);
   EXPECT_TRUE(settled.empty());
   const qint64 lastCopy = clock.elapsed();
-  clipboard.Copy("newest");
+  clipboard.CopyNoText();
   ASSERT_TRUE(RunEventsUntil([&] { return !settled.empty(); }));
-  EXPECT_GE(settledAt[0] - lastCopy, ClipboardWatcher::kPauseMs);
-  RunEventsFor(700);
-  EXPECT_EQ(settled, std::vector<Text>{"newest"});
+  EXPECT_GE(settledAt[0] - lastCopy, kPauseMs);
+  RunEventsFor(3 * kPauseMs);
+  EXPECT_EQ(settled, std::vector<Text>{Text()});
+  EXPECT_EQ(settledNoText, std::vector<bool>{true}) << "the change is reported whole";
 }
 
 TEST_F(ClipboardWatcherTest, EveryTextCountsEmptyAndRepeatedAlike) {
@@ -79,58 +74,67 @@ TEST_F(ClipboardWatcherTest, EveryTextCountsEmptyAndRepeatedAlike) {
   const std::vector<Text> texts = {Text(), "same", "same"};
   for (size_t i = 0; i < texts.size(); ++i) {
     SCOPED_TRACE(i);
-    FillPanes();
     clipboard.Copy(texts[i]);
-    EXPECT_EQ(window.wordLabel().Caption(), texts[i]);
-    EXPECT_EQ(window.transcriptionPane().Bytes(), "");
+    EXPECT_EQ(copied.size(), i + 1);
     ASSERT_TRUE(RunEventsUntil([&] { return settled.size() == i + 1; }));
   }
+  EXPECT_EQ(copied, texts);
   EXPECT_EQ(settled, texts);
 }
 
-TEST_F(ClipboardWatcherTest, TheProgramsOwnCopyChangesNothingAndIsNotHandedOn) {
+TEST_F(ClipboardWatcherTest, TheProgramsOwnCopyIsNotReported) {
   watcher.Start();
   clipboard.Copy("word");
   ASSERT_TRUE(RunEventsUntil([&] { return settled.size() == 1; }));
-  FillPanes();
-  const std::string panes = window.transcriptionPane().Bytes();
-  // Made during a pause, the own copy neither replaces the word nor is handed on.
+  // Made during a pause, the own copy neither replaces the change nor restarts the pause.
   clipboard.Copy("next");
   clipboard.SetText("[w\xC9\x9C\xCB\x90]");
-  EXPECT_EQ(window.wordLabel().Caption(), "next");
-  EXPECT_EQ(copies, 2);
+  EXPECT_EQ(copied, (std::vector<Text>{"word", "next"}));
   ASSERT_TRUE(RunEventsUntil([&] { return settled.size() == 2; }));
-  RunEventsFor(700);
+  RunEventsFor(3 * kPauseMs);
   EXPECT_EQ(settled, (std::vector<Text>{"word", "next"}));
-  FillPanes();
   clipboard.SetText("[w\xC9\x9C\xCB\x90]");
-  EXPECT_EQ(window.transcriptionPane().Bytes(), panes);
-  EXPECT_EQ(window.wordLabel().Caption(), "next");
+  RunEventsFor(3 * kPauseMs);
+  EXPECT_EQ(copied.size(), 2u);
+  EXPECT_EQ(settled.size(), 2u);
 }
 
-TEST_F(ClipboardWatcherTest, NothingIsShownBeforeStartOrAfterStop) {
-  window.wordLabel().SetCaption("before");
+TEST_F(ClipboardWatcherTest, NothingIsReportedBeforeStartOrAfterStop) {
   clipboard.Copy("not watched yet");
-  EXPECT_EQ(window.wordLabel().Caption(), "before");
   watcher.Start();
   EXPECT_EQ(clipboard.watches, 1);
   watcher.Stop();
   EXPECT_EQ(clipboard.stops, 1);
   clipboard.Copy("after stop");
-  EXPECT_EQ(window.wordLabel().Caption(), "before");
   watcher.Stop();
   EXPECT_EQ(clipboard.stops, 1) << "stopping twice leaves once";
-  EXPECT_EQ(copies, 0);
+  RunEventsFor(3 * kPauseMs);
+  EXPECT_TRUE(copied.empty());
+  EXPECT_TRUE(settled.empty());
 }
 
-TEST_F(ClipboardWatcherTest, StoppedDuringThePauseTheWordIsNeverHandedOn) {
+TEST_F(ClipboardWatcherTest, StoppedDuringThePauseTheChangeNeverSettles) {
   watcher.Start();
   clipboard.Copy("word");
-  RunEventsFor(100);
+  RunEventsFor(kPauseMs / 4);
   watcher.Stop();
-  RunEventsFor(700);
+  RunEventsFor(3 * kPauseMs);
+  EXPECT_EQ(copied, std::vector<Text>{"word"});
   EXPECT_TRUE(settled.empty());
-  EXPECT_EQ(window.wordLabel().Caption(), "word");
+}
+
+TEST(ClipboardWatcherPause, TheShippedPauseIsHalfASecond) {
+  FakeClipboard clipboard;
+  ClipboardWatcher watcher(clipboard);
+  QElapsedTimer clock;
+  qint64 settledAt = -1;
+  QObject::connect(&watcher, &ClipboardWatcher::settled,
+                   [&](const ClipboardChange&) { settledAt = clock.elapsed(); });
+  watcher.Start();
+  clock.start();
+  clipboard.Copy("word");
+  ASSERT_TRUE(RunEventsUntil([&] { return settledAt >= 0; }));
+  EXPECT_GE(settledAt, ClipboardWatcher::kPauseMs);
 }
 
 }  // namespace

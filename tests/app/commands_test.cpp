@@ -1,17 +1,17 @@
 // The menu commands that need no fetch: the introduction, the forum page and the restart.
 #include <gtest/gtest.h>
 
-#include "app/introduction.h"
+#include "app/commands/introduction.h"
 #include "platform/codepage.h"
-#include "tests/app/controller_fixture.h"
+#include "tests/app/window_fixture.h"
 
 namespace tellavox {
 namespace {
 
-using CommandsTest = ControllerFixture;
+using CommandsTest = WindowFixture;
 
 TEST_F(CommandsTest, TheIntroductionIsItsTextUnderItsTitle) {
-  controller.ShowIntroduction();
+  commands.ShowIntroduction();
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].title, "introduction");
   EXPECT_EQ(dialogs.shown[0].text, IntroductionText());
@@ -30,7 +30,7 @@ TEST_F(CommandsTest, TheWindowLeavesTheTopBandWhileTheIntroductionShowsAndComesB
   bool onTopWhileOpen = true;
   dialogs.whileOpen = [&] { onTopWhileOpen = window.IsAlwaysOnTop(); };
   for (int i = 0; i < 2; ++i) {
-    controller.ShowIntroduction();
+    commands.ShowIntroduction();
     EXPECT_FALSE(onTopWhileOpen);
     EXPECT_TRUE(window.IsAlwaysOnTop());
   }
@@ -41,7 +41,7 @@ TEST_F(CommandsTest, TheForumPageOpensInTheBrowserAndTheWindowStaysAsItWas) {
   window.wordLabel().SetCaption("word");
   const int height = window.height();
   urlOpener.opens = false;  // whether it opened is not looked at
-  controller.OpenForumPage();
+  commands.OpenForumPage();
   EXPECT_EQ(urlOpener.opened, std::vector<Text>{web.addresses.forumPage});
   EXPECT_EQ(window.wordLabel().Caption(), "word");
   EXPECT_EQ(window.height(), height);
@@ -54,12 +54,11 @@ TEST_F(CommandsTest, RestartStartsItselfThenStopsWatchingThenEndsWithZero) {
   std::vector<std::string> log;
   fresh.onStart = [&] { log.push_back(clipboard.IsWatched() ? "start, watching" : "start"); };
   fresh.onExit = [&] { log.push_back(clipboard.IsWatched() ? "exit, watching" : "exit"); };
-  Controller c(window, watcher, webView, web.addresses, http, clipboard, dialogs, fresh, urlOpener,
-               phonemiser);
+  Commands c(window, caption, menu, watcher, Services(fresh), web.addresses.forumPage);
   watcher.Start();
   c.Restart();
   EXPECT_EQ(fresh.started, std::vector<std::string>{"/opt/tellavox/tellavox"});
-  EXPECT_EQ(fresh.readyWaits, std::vector<int>{Controller::kRestartReadyWaitMs});
+  EXPECT_EQ(fresh.readyWaits, std::vector<int>{Commands::kRestartReadyWaitMs});
   EXPECT_EQ(fresh.exits, std::vector<int>{0});
   EXPECT_EQ(log, (std::vector<std::string>{"start, watching", "exit"}));
 }
@@ -67,8 +66,7 @@ TEST_F(CommandsTest, RestartStartsItselfThenStopsWatchingThenEndsWithZero) {
 TEST_F(CommandsTest, RestartThatCannotStartStaysOpenWatchingAndSaysSo) {
   FakeProcess fresh;
   fresh.startSucceeds = false;
-  Controller c(window, watcher, webView, web.addresses, http, clipboard, dialogs, fresh, urlOpener,
-               phonemiser);
+  Commands c(window, caption, menu, watcher, Services(fresh), web.addresses.forumPage);
   watcher.Start();
   c.Restart();
   EXPECT_EQ(fresh.started, std::vector<std::string>{"/opt/tellavox/tellavox"});

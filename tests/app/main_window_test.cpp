@@ -1,4 +1,4 @@
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -225,7 +225,7 @@ TEST_F(MainWindowTest, PaneInsertGoesToTheCaretAndKeepsItInFront) {
   pane.Clear();
   EXPECT_EQ(pane.Bytes(), "");
   EXPECT_EQ(pane.SendScintilla(Sci::SCI_GETCURRENTPOS), 0);
-  pane.InsertAtCaret(Text());  // an absent text inserts nothing and does not crash
+  pane.InsertAtCaret(std::string_view());  // an empty view inserts nothing and does not crash
   EXPECT_EQ(pane.Bytes(), "");
 }
 
@@ -390,21 +390,6 @@ TEST_F(MainWindowKeysTest, ShiftF10OpensThePanesContextMenu) {
   EXPECT_EQ(window.menuBar()->activeAction(), nullptr);
   popup->close();
   EXPECT_EQ(closings, 0);
-}
-
-TEST_F(MainWindowTest, NoticesShareTheWordLabelUntilACopyTakesIt) {
-  window.ShowNotice("仅当本窗口有焦点时才能获取复制的文字");
-  EXPECT_EQ(window.wordLabel().text(), "注意：仅当本窗口有焦点时才能获取复制的文字");
-  window.ShowNotice("此桌面不能置顶本窗口");
-  const QString both = "注意：仅当本窗口有焦点时才能获取复制的文字；此桌面不能置顶本窗口";
-  EXPECT_EQ(window.wordLabel().text(), both);
-  EXPECT_EQ(window.wordLabel().toolTip(), both);
-  // A notice that comes after a copy leaves the copied word in the label.
-  window.wordLabel().SetCaption("hello");
-  window.ShowNotice("x");
-  EXPECT_EQ(window.wordLabel().text(), "hello");
-  EXPECT_EQ(window.wordLabel().toolTip(), both + "；x");
-  EXPECT_EQ(window.wordLabel().accessibleName(), "复制的文字：hello");
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 // A result pane read through its accessible interface, as a screen reader or a magnifier
 // reads it: the text in UTF-16 offsets, the selection, and each character's screen place.
-#include "app/pane_accessible.h"
+#include "app/window/pane_accessible.h"
 
 #include <QAccessible>
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 namespace tellavox {
 namespace {

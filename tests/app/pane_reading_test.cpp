@@ -1,12 +1,12 @@
 // What a pane gives a screen reader (its note), and what it shows at large font sizes.
-#include "app/pane_reading.h"
+#include "app/window/pane_reading.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 namespace tellavox {
 namespace {
@@ -79,7 +79,7 @@ TEST_P(ResultInSightTest, TheResultLineShowsWhole) {
   for (ResultPane* pane : {&window_->transcriptionPane(), &window_->meaningPane()}) {
     SCOPED_TRACE(pane->objectName().toStdString());
     pane->Clear();
-    pane->InsertAtCaret(Text(std::string("\r\n") + result));
+    pane->InsertAtCaret(std::string("\r\n") + result);
     QApplication::processEvents();
     EXPECT_EQ(pane->Bytes(), std::string("\r\n") + result);
     EXPECT_EQ(pane->SendScintilla(Sci::SCI_GETCURRENTPOS), 0);

@@ -1,12 +1,13 @@
 // Hearing the copied word, with the real window and HTTP client against a loopback
 // dictionary, and the sound output as a recording fake (the real one is tested against a
 // sound server in tests/platform and end to end).
-#include "app/pronouncer.h"
+#include "app/copy/pronouncer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "app/window/main_window.h"
 #include "platform/fake/fake_sound.h"
 #include "tests/app/test_web.h"
 
@@ -33,16 +34,25 @@ class PronouncerTest : public ::testing::Test {
   }
   QString Note() { return window.transcriptionPane().Note(); }
 
+  /// Short waits: the tests wait them out.
+  static constexpr int kVoiceWaitMs = 300;
+  static constexpr int kNoteMs = 300;
+
+  /// The copy settles with word (code page 936).
+  void Copied(const Text& word) { copy.Settle(word, false); }
+
   TestWeb web;
   LoopbackHttp http;
   MainWindow window;
+  TranscriptionNote note{window.transcriptionPane(), kNoteMs};
+  CurrentCopy copy;
   FakeSound sound;
-  Pronouncer pronouncer{window, http, sound, web.addresses.dictionaryVoice};
+  Pronouncer pronouncer{note, copy, http, sound, web.addresses.dictionaryVoice, kVoiceWaitMs};
 };
 
 TEST_F(PronouncerTest, PlaysTheDictionarysRecordingOfTheAccentAsked) {
   web.Page("/voice", kMp3);
-  pronouncer.SetWord("ice cream");
+  Copied("ice cream");
   pronouncer.Play(Accent::kAmerican);
   ASSERT_TRUE(RunUntilIdle());
   pronouncer.Play(Accent::kBritish);
@@ -79,8 +89,8 @@ TEST_F(PronouncerTest, WithoutARecordingTheSynthesiserSpeaks) {
     if (c.page) own.Page("/voice", c.page);
     FakeSound fake;
     fake.Script(c.outcomes);
-    Pronouncer p(window, http, fake, own.addresses.dictionaryVoice);
-    p.SetWord("\xC4\xE3 hello");  // code page 936, spoken as UTF-8
+    Pronouncer p(note, copy, http, fake, own.addresses.dictionaryVoice, kVoiceWaitMs);
+    Copied("\xC4\xE3 hello");  // code page 936, spoken as UTF-8
     p.Play(Accent::kAmerican);
     ASSERT_TRUE(RunEventsUntil([&] { return !p.Busy(); }));
     const auto plays = fake.Plays();
@@ -89,20 +99,20 @@ TEST_F(PronouncerTest, WithoutARecordingTheSynthesiserSpeaks) {
     EXPECT_EQ(plays.back().bytes, "\xE4\xBD\xA0 hello");
     EXPECT_EQ(plays.back().accent, Accent::kAmerican);
     EXPECT_EQ(Note(), kSynthesised);
-    window.transcriptionPane().SetNote(QString());
+    note.Reset();
   }
 }
 
 TEST_F(PronouncerTest, ADictionaryThatDoesNotAnswerInTimeIsPassedOver) {
   web.Page("/voice", kMp3);
   web.Hold("/voice");
-  pronouncer.SetWord("slow");
+  Copied("slow");
   QElapsedTimer clock;
   clock.start();
   pronouncer.Play(Accent::kBritish);
   ASSERT_TRUE(RunEventsUntil([this] { return !sound.Plays().empty(); }, 6000));
-  EXPECT_GE(clock.elapsed(), Pronouncer::kVoiceWaitMs - 50);
-  EXPECT_LT(clock.elapsed(), Pronouncer::kVoiceWaitMs + 1500);
+  EXPECT_GE(clock.elapsed(), kVoiceWaitMs - 50);
+  EXPECT_LT(clock.elapsed(), kVoiceWaitMs + 1500);
   web.Release("/voice");
   ASSERT_TRUE(RunUntilIdle());
   const auto plays = sound.Plays();
@@ -113,29 +123,30 @@ TEST_F(PronouncerTest, ADictionaryThatDoesNotAnswerInTimeIsPassedOver) {
 
 TEST_F(PronouncerTest, NoSoundServerIsSaidAndNothingElseTried) {
   web.Page("/voice", kMp3);
-  window.transcriptionPane().SetNote(QStringLiteral("查无结果"));
+  note.SetState(QStringLiteral("查无结果"));
   sound.Script({SoundOutcome::kNoSoundServer});
-  pronouncer.SetWord("hello");
+  Copied("hello");
   pronouncer.Play(Accent::kBritish);
   ASSERT_TRUE(RunUntilIdle());
   EXPECT_EQ(sound.Plays().size(), 1u) << "no synthesised speech after it";
   EXPECT_EQ(Note(), kNoSound);
-  // Briefly: the pane's own note comes back.
-  EXPECT_TRUE(RunEventsUntil([this] { return Note() == QStringLiteral("查无结果"); },
-                             Pronouncer::kNoteMs + 2000));
+  // For a while: the pane's own note comes back.
+  EXPECT_TRUE(
+      RunEventsUntil([this] { return Note() == QStringLiteral("查无结果"); }, kNoteMs + 2000));
 }
 
 TEST_F(PronouncerTest, ANewerCopyOrPlayDropsWhatAnOlderOneWaitedFor) {
   web.Page("/voice", kMp3);
   web.Hold("/voice");
-  pronouncer.SetWord("first");
+  Copied("first");
   pronouncer.Play(Accent::kBritish);
   ASSERT_TRUE(RunEventsUntil([this] { return VoiceTargets().size() == 1; }));
   const int stopsBefore = sound.Stops();
+  copy.Begin();
   pronouncer.Supersede();
   EXPECT_GT(sound.Stops(), stopsBefore) << "a newer copy stops what plays";
   pronouncer.Play(Accent::kBritish);  // nothing copied since: nothing to play
-  pronouncer.SetWord("second");
+  Copied("second");
   pronouncer.Play(Accent::kBritish);
   pronouncer.Play(Accent::kAmerican);
   ASSERT_TRUE(RunEventsUntil([this] { return VoiceTargets().size() == 3; }));
@@ -155,7 +166,7 @@ TEST_F(PronouncerTest, ANewerCopyOrPlayDropsWhatAnOlderOneWaitedFor) {
 TEST_F(PronouncerTest, NothingPlaysBeforeAWordOrAfterShutdown) {
   web.Page("/voice", kMp3);
   pronouncer.Play(Accent::kBritish);
-  pronouncer.SetWord("word");
+  Copied("word");
   pronouncer.Shutdown();
   pronouncer.Play(Accent::kBritish);
   RunEventsFor(300);

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "app/built_in_addresses.h"
 #include "platform/linux/curl_http.h"
 #include "tests/support/loopback_server.h"
 

@@ -1,4 +1,4 @@
-#include "app/web_view_host.h"
+#include "webview/web_view_host.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -20,8 +20,8 @@ void CheckPage(const Text& page) {
   } else {
     Check(r.state != LookupState::kNoAnswer);
     if (r.state == LookupState::kFoundNothing) {
-      Check(html::TrimSpace(r.transcription.View()).empty());
-      Check(html::TrimSpace(r.meaning.View()).empty());
+      Check(html::TrimSpace(r.transcription).empty());
+      Check(html::TrimSpace(r.meaning).empty());
     }
   }
 }

@@ -1,6 +1,6 @@
 // Where the program looks for its web view helper: the install layout's libexec folder
 // first, then beside the program.
-#include "app/helper_path.h"
+#include "webview/helper_path.h"
 
 #include <gtest/gtest.h>
 

@@ -21,7 +21,7 @@ class AccentsTest : public testing::TestWithParam<AccentRow> {};
 TEST_P(AccentsTest, ReadsEachAccentInThePagesOrder) {
   const AccentRow& row = GetParam();
   const WordResults r = CutWordResults(Text(row.page));
-  EXPECT_EQ(std::string(r.transcription.View()), row.pane);
+  EXPECT_EQ(r.transcription, row.pane);
   EXPECT_EQ(AccentTranscription(r, Accent::kBritish), row.british);
   EXPECT_EQ(AccentTranscription(r, Accent::kAmerican), row.american);
 }

@@ -72,6 +72,28 @@ TEST_F(DictionaryTest, APageOfNeitherShapeIsNoAnswer) {
   EXPECT_EQ(FetchWordResults(http, SearchUrl(), "hello").state, LookupState::kNoAnswer);
 }
 
+TEST_F(DictionaryTest, NoAnswerSaysWhy) {
+  server.Serve("/search", 503, "<li>busy</li>");
+  server.Serve("/portal", 200, "<html><body>Please sign in to the network.</body></html>");
+  server.Serve("/empty", 200, "");
+  const std::pair<std::string, std::string> rows[] = {
+      {server.Url("/search?q="), "status 503"},
+      {server.Url("/portal?q="), "not a result page"},
+      {server.Url("/empty?q="), "empty answer"},
+      {"http://127.0.0.1:1/search?q=", "onnect"},  // refused: curl's words for it
+      {"http:///search?q=", "no host or port in the address"},
+  };
+  for (const auto& [url, why] : rows) {
+    SCOPED_TRACE(url);
+    const WordResults r = FetchWordResults(http, Text(url), "hello");
+    EXPECT_EQ(r.state, LookupState::kNoAnswer);
+    EXPECT_NE(r.failure.find(why), std::string::npos) << r.failure;
+    EXPECT_EQ(r.failure.find("busy"), std::string::npos) << "no page content: " << r.failure;
+  }
+  server.Serve("/found", 200, "<div class=\"trans-container\"><ul></ul></div>");
+  EXPECT_EQ(FetchWordResults(http, Text(server.Url("/found?q=")), "qwzx").failure, "");
+}
+
 TEST_F(DictionaryTest, AResultPageWithoutEitherIsFoundNothing) {
   server.Serve("/search", 200, "<div class=\"trans-container\"><ul></ul></div>");
   WordResults r = FetchWordResults(http, SearchUrl(), "qwzx");

@@ -54,12 +54,12 @@ TEST(PageCharsetTest, AGbkPageGivesItsMeaningInUtf8) {
                                "charset=gb2312\"></head><span class=\"phonetic\">[h") +
                            kGbSchwa + "]</span><ul><li>int. " + kGbMeaning + "</li></ul>";
   const WordResults r = ReadAnswer(200, Text(page));
-  EXPECT_EQ(std::string(r.transcription.View()), "[hə]");
-  EXPECT_EQ(std::string(r.meaning.View()), "int. 喂；哈罗");
+  EXPECT_EQ(r.transcription, "[hə]");
+  EXPECT_EQ(r.meaning, "int. 喂；哈罗");
   EXPECT_EQ(r.accents[0], "[hə]");
   // The same bytes declared UTF-8 are not touched (the pane shows what they are).
   const WordResults asUtf8 = ReadAnswer(200, Text(page), "text/html; charset=utf-8");
-  EXPECT_EQ(std::string(asUtf8.meaning.View()), std::string("int. ") + kGbMeaning);
+  EXPECT_EQ(asUtf8.meaning, std::string("int. ") + kGbMeaning);
 }
 
 }  // namespace

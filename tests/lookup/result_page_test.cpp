@@ -26,8 +26,8 @@ TEST_P(ResultPageTest, ReadsShapeTranscriptionMeaningAndState) {
   const PageRow& row = GetParam();
   EXPECT_EQ(RecognisePage(row.page), row.shape);
   WordResults r = CutWordResults(row.page);
-  EXPECT_EQ(std::string(r.transcription.View()), row.transcription);
-  EXPECT_EQ(std::string(r.meaning.View()), row.meaning);
+  EXPECT_EQ(r.transcription, row.transcription);
+  EXPECT_EQ(r.meaning, row.meaning);
   EXPECT_EQ(r.state, row.state);
 }
 
@@ -181,7 +181,7 @@ TEST(ResultPageTest, ErrorStatusIsNoAnswerWhateverThePage) {
   for (int status : {200, 203, 0}) {
     WordResults r = ReadAnswer(status, kClassicHello);
     EXPECT_EQ(r.state, LookupState::kFound) << status;
-    EXPECT_EQ(std::string(r.transcription.View()), "[həˈləʊ]") << status;
+    EXPECT_EQ(r.transcription, "[həˈləʊ]") << status;
   }
 }
 
@@ -202,10 +202,10 @@ TEST(BoundedCutTest, EachPieceStopsAtTheLimitOnACharacterBoundary) {
   const std::string huge = Repeat("你", 1 << 20);
   const std::string classic = "<span class=\"phonetic\">" + huge + "</span><li>" + huge + "</li>";
   WordResults r = CutWordResults(Text(classic));
-  EXPECT_EQ(r.transcription.Length(), 65535);
-  EXPECT_EQ(r.meaning.Length(), 65535);
-  EXPECT_TRUE(IsPrefix(r.transcription.View(), huge));
-  EXPECT_TRUE(IsPrefix(r.meaning.View(), huge));
+  EXPECT_EQ(r.transcription.size(), 65535u);
+  EXPECT_EQ(r.meaning.size(), 65535u);
+  EXPECT_TRUE(IsPrefix(r.transcription, huge));
+  EXPECT_TRUE(IsPrefix(r.meaning, huge));
   EXPECT_EQ(r.state, LookupState::kFound);
 }
 
@@ -218,12 +218,12 @@ TEST(BoundedCutTest, TheLimitCountsTheTextThatIsShown) {
                             "<span class=\"trans\">" +
                             tagged + "</span></li>";
   WordResults r = CutWordResults(Text(newer));
-  EXPECT_EQ(r.meaning.Length(), static_cast<int32_t>(kPaneTextLimit));
-  EXPECT_TRUE(IsPrefix(r.meaning.View(), "n. " + Repeat("ab", 1 << 20)));
+  EXPECT_EQ(r.meaning.size(), kPaneTextLimit);
+  EXPECT_TRUE(IsPrefix(r.meaning, "n. " + Repeat("ab", 1 << 20)));
   // ə is two bytes: the transcription is at most the limit, all of it decoded.
-  EXPECT_LE(r.transcription.Length(), static_cast<int32_t>(kPaneTextLimit));
-  EXPECT_GT(r.transcription.Length(), static_cast<int32_t>(kPaneTextLimit) - 4);
-  EXPECT_TRUE(IsPrefix("/ " + Repeat("\xC9\x99", 1000), r.transcription.View()));
+  EXPECT_LE(r.transcription.size(), kPaneTextLimit);
+  EXPECT_GT(r.transcription.size(), kPaneTextLimit - 4);
+  EXPECT_TRUE(IsPrefix("/ " + Repeat("\xC9\x99", 1000), r.transcription));
 }
 
 }  // namespace

@@ -273,16 +273,26 @@ TEST(FetchCalls, UrlWithoutAHostOrAPortMakesNoExchangeAndWritesNothing) {
 
 TEST(FetchCalls, FailedExchangeStillComposesThenClearsTheResults) {
   FakeHttp http;
-  http.responses = {HttpResponse{}};  // no answer: refused, timed out, too large
+  // No answer: refused, timed out, too large.
+  HttpResponse refused;
+  refused.failure = "Connection refused";
+  http.responses = {refused, FakeHttp::Answer("ok")};
   Text received = "old", extra, response = "old";
   ByteString bytes;
+  std::string failure;
   const ByteString body = FetchPage(http, "http://h/",
                                     {.method = 1,
                                      .postText = "p=1",
                                      .receivedCookies = &received,
                                      .extraHeaders = &extra,
                                      .responseHeaders = &response,
-                                     .postBytes = &bytes});
+                                     .postBytes = &bytes,
+                                     .failure = &failure});
+  EXPECT_EQ(failure, "Connection refused");
+  FetchPage(http, "http://h/", {.failure = &failure});
+  EXPECT_EQ(failure, "") << "an answer has no failure";
+  FetchPage(http, "http:///", {.failure = &failure});
+  EXPECT_EQ(failure, "no host or port in the address");
   EXPECT_TRUE(body.IsEmpty());
   EXPECT_TRUE(received.IsEmpty());
   EXPECT_TRUE(response.IsEmpty());
@@ -320,7 +330,10 @@ TEST(FetchCalls, SetCookieLinesAreNormalisedAndCollected) {
        FakeHttp::Answer("body", 200, "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n"), "",
        "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n"},
       {"no answer",
-       {.responded = false, .headers = "HTTP/1.1 200 OK\r\nSet-Cookie: a=1\r\n\r\n", .body = ""},
+       {.responded = false,
+        .headers = "HTTP/1.1 200 OK\r\nSet-Cookie: a=1\r\n\r\n",
+        .body = "",
+        .failure = "timed out"},
        "",
        ""},
       {"does not fit 5000 bytes",

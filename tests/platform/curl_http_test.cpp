@@ -56,8 +56,23 @@ TEST(CurlHttp, AddressesItCannotUseAreFailures) {
     EXPECT_FALSE(response.responded);
     EXPECT_EQ(response.status, 0);
     EXPECT_TRUE(response.body.empty());
+    EXPECT_FALSE(response.failure.empty());  // curl's own words for it
   }
   EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST(CurlHttp, AFailureSaysWhyAndAnAnswerSaysNothing) {
+  CurlHttp http{kLoopbackLimits};
+  // Nothing listens on port 1 of the loopback address: the connection is refused.
+  const HttpResponse refused = http.Exchange(Get("http://127.0.0.1:1/"));
+  EXPECT_FALSE(refused.responded);
+  EXPECT_NE(refused.failure.find("onnect"), std::string::npos) << refused.failure;
+  EXPECT_EQ(refused.failure.find('\n'), std::string::npos) << refused.failure;
+  RawServer raw({.response = "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\n\r\n"});
+  const HttpResponse unavailable = http.Exchange(Get(raw.BaseUrl() + "/"));
+  EXPECT_TRUE(unavailable.responded);
+  EXPECT_EQ(unavailable.status, 503);
+  EXPECT_EQ(unavailable.failure, "");
 }
 
 TEST(CurlHttp, HasNetworkAgreesWithTheInterfaceList) {
@@ -270,9 +285,12 @@ TEST(CurlHttp, BodyPastTheLimitIsAFailure) {
     EXPECT_EQ(response.responded, c.responded);
     if (c.responded) {
       EXPECT_EQ(response.body, std::string(c.method) == "HEAD" ? "" : fits);
+      EXPECT_EQ(response.failure, "");
     } else {
       EXPECT_TRUE(response.body.empty());
       EXPECT_TRUE(response.headers.empty());
+      EXPECT_NE(response.failure.find("larger than the limit"), std::string::npos)
+          << response.failure;
     }
   }
 }
@@ -310,6 +328,7 @@ TEST(CurlHttp, HeaderLinesPastTheLimitAreAFailure) {
     } else {
       EXPECT_TRUE(response.headers.empty());
       EXPECT_TRUE(response.body.empty());
+      EXPECT_EQ(response.failure, "header block larger than the limit");
     }
   }
 }

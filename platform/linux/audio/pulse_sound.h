@@ -12,15 +12,15 @@
 #include <mutex>
 #include <string_view>
 
-#include "platform/linux/espeak/espeak_engine.h"
 #include "platform/sound.h"
+#include "platform/speech.h"
 
 namespace tellavox {
 
 class PulseSound : public SoundOutput {
  public:
   /// Speech for a text in an accent, at most maxSamples long; blocks. The program hands in
-  /// its synthesiser (EspeakEngine::Speak).
+  /// its synthesiser's (SpeechSynthesiser::Speak).
   using Synthesise = std::function<SpeechPcm(std::string_view utf8, Accent, size_t maxSamples)>;
 
   explicit PulseSound(Synthesise synthesise);

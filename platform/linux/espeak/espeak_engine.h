@@ -14,16 +14,11 @@
 
 #include "platform/accent.h"
 #include "platform/phonemiser.h"
+#include "platform/speech.h"
 
 namespace tellavox {
 
-/// Synthesised speech: mono signed 16-bit samples.
-struct SpeechPcm {
-  int sampleRate = 0;  // 0: nothing was synthesised
-  std::vector<int16_t> samples;
-};
-
-class EspeakEngine : public Phonemiser {
+class EspeakEngine : public Phonemiser, public SpeechSynthesiser {
  public:
   EspeakEngine();
   ~EspeakEngine() override;  // ends the worker; a call still out returns empty
@@ -33,7 +28,7 @@ class EspeakEngine : public Phonemiser {
   /// IPA for the text in the accent's voice (en-gb, en-us), as espeak-ng writes it.
   std::string ToIpa(std::string_view utf8, Accent accent) override;
   /// The text spoken in the accent's voice, at most maxSamples long (longer is cut).
-  SpeechPcm Speak(std::string_view utf8, Accent accent, size_t maxSamples);
+  SpeechPcm Speak(std::string_view utf8, Accent accent, size_t maxSamples) override;
   /// Whether the library could be loaded (loads it if it was not yet).
   bool Available();
 

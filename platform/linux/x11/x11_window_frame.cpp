@@ -138,19 +138,15 @@ void X11WindowFrame::OnCannotKeepAbove(std::function<void()> said) {
 
 void X11WindowFrame::CheckKeepsAbove() {
   if (keepAboveChecked_) return;
-  std::string manager;
-  if (x_ == nullptr) {
-    if (QGuiApplication::platformName() != QLatin1String("wayland")) return;
-    manager = "a Wayland compositor";
-  } else {
-    if (!WindowManagerRuns()) return;  // no manager yet: asked again when one announces itself
-    std::vector<uint32_t> supported = Read32(x_->c, x_->root, x_->netSupported, XCB_ATOM_ATOM);
-    if (std::find(supported.begin(), supported.end(), x_->stateAbove) != supported.end()) {
-      keepAboveChecked_ = true;
-      return;
-    }
-    manager = "the window manager (" + WindowManagerName() + ")";
+  // Off X11 another display system's frame says it (platform/window_frame.h).
+  if (x_ == nullptr) return;
+  if (!WindowManagerRuns()) return;  // no manager yet: asked again when one announces itself
+  std::vector<uint32_t> supported = Read32(x_->c, x_->root, x_->netSupported, XCB_ATOM_ATOM);
+  if (std::find(supported.begin(), supported.end(), x_->stateAbove) != supported.end()) {
+    keepAboveChecked_ = true;
+    return;
   }
+  const std::string manager = "the window manager (" + WindowManagerName() + ")";
   keepAboveChecked_ = true;
   std::fprintf(stderr, "TELLAVOX: %s cannot keep the window above others\n", manager.c_str());
   if (cannotKeepAbove_) cannotKeepAbove_();

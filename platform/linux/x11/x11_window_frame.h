@@ -15,32 +15,33 @@
 #include <functional>
 #include <string>
 
+#include "platform/window_frame.h"
+
 class QWidget;
 
 namespace tellavox {
 
-class X11WindowFrame : public QObject, public QAbstractNativeEventFilter {
+class X11WindowFrame : public QObject, public QAbstractNativeEventFilter, public WindowFrame {
  public:
   /// window: a top-level widget. Off X11 nothing is said and nothing is watched.
   explicit X11WindowFrame(QWidget& window);
   ~X11WindowFrame() override;
 
   /// The size the window keeps while it is not maximized (frame excluded).
-  void SetNormalSize(QSize size);
+  void SetNormalSize(QSize size) override;
 
   /// Resizes the shown window without moving it: the position stays the window manager's
   /// (Qt would send its own idea of it along, which is stale right after a restore). False
   /// when the window is not shown on X11; then resizing is Qt's.
-  bool Resize(QSize size);
+  bool Resize(QSize size) override;
 
   /// Whether a window manager runs on the window's display (false off X11): it then sizes a
   /// maximized window itself.
-  bool WindowManagerRuns() const;
+  bool WindowManagerRuns() const override;
 
   /// Called once, when the window is shown, if nothing will keep it above other windows:
-  /// the running window manager does not support that state, or the window is a native
-  /// Wayland one (no Wayland shell lets a client ask for it).
-  void OnCannotKeepAbove(std::function<void()> said);
+  /// the running window manager does not support that state.
+  void OnCannotKeepAbove(std::function<void()> said) override;
 
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 

@@ -1,0 +1,126 @@
+#include "app/copy/phrase_lookup.h"
+
+#include <utility>
+
+#include "lookup/html.h"
+#include "lookup/ipa_style.h"
+#include "lookup/phrase.h"
+
+namespace tellavox {
+
+namespace {
+
+constexpr std::array<Accent, 2> kAccents = {Accent::kBritish, Accent::kAmerican};
+
+}  // namespace
+
+PhraseLookup::PhraseLookup(Http& http, Phonemiser& phonemiser, BackgroundWork& work)
+    : http_(http), phonemiser_(phonemiser), work_(work) {}
+
+void PhraseLookup::Start(const Text& searchUrl, const std::vector<std::string>& words,
+                         std::function<void(const Proposal&)> done) {
+  Cancel();
+  if (words.empty()) return;
+  searchUrl_ = searchUrl;
+  words_ = words;
+  done_ = std::move(done);
+  if (words.size() == 1) {
+    Synthesise();
+    return;
+  }
+  for (std::string& word : DistinctWords(words)) toRequest_.push_back(std::move(word));
+  answersAwaited_ = toRequest_.size();
+  StartRequests();
+}
+
+void PhraseLookup::Cancel() {
+  ++generation_;
+  toRequest_.clear();
+  answers_.clear();
+  answersAwaited_ = 0;
+  done_ = nullptr;
+}
+
+void PhraseLookup::StartRequests() {
+  while (requestsOut_ < kMostRequestsAtOnce && !toRequest_.empty()) {
+    std::string word = std::move(toRequest_.front());
+    toRequest_.pop_front();
+    ++requestsOut_;
+    Http& http = http_;
+    work_.Run([&http, url = searchUrl_, word] { return FetchWordResults(http, url, Text(word)); },
+              [this, generation = generation_, word](const WordResults& results) {
+                --requestsOut_;
+                if (generation != generation_) {
+                  StartRequests();  // a slot is free for the newer proposal's words
+                  return;
+                }
+                answers_[word] = results;
+                StartRequests();
+                if (--answersAwaited_ == 0) Synthesise();
+              });
+  }
+}
+
+void PhraseLookup::Synthesise() {
+  // Each word's transcription per accent, and which of them the synthesiser has to give.
+  std::vector<std::array<std::string, 2>> perWord;
+  std::vector<std::array<bool, 2>> missing;
+  for (const std::string& word : words_) {
+    std::array<std::string, 2> transcriptions;
+    std::array<bool, 2> lacks{};
+    const auto answer = answers_.find(word);
+    for (size_t i = 0; i < kAccents.size(); ++i) {
+      if (answer != answers_.end()) {
+        transcriptions[i] = AccentTranscription(answer->second, kAccents[i]);
+      }
+      lacks[i] = html::TrimSpace(BareTranscription(transcriptions[i])).empty();
+    }
+    perWord.push_back(std::move(transcriptions));
+    missing.push_back(lacks);
+  }
+  answers_.clear();
+  Phonemiser& phonemiser = phonemiser_;
+  work_.Run(
+      [&phonemiser, words = words_, perWord, missing] {
+        std::vector<std::array<std::string, 2>> transcriptions = perWord;
+        for (size_t w = 0; w < words.size(); ++w) {
+          for (size_t i = 0; i < kAccents.size(); ++i) {
+            if (!missing[w][i]) continue;
+            transcriptions[w][i] =
+                DictionaryStyleIpa(phonemiser.ToIpa(words[w], kAccents[i]), kAccents[i]);
+          }
+        }
+        return ComposeProposal(transcriptions, missing);
+      },
+      [this, generation = generation_](const Proposal& proposal) {
+        if (generation != generation_ || !done_) return;
+        auto done = std::move(done_);
+        done_ = nullptr;
+        done(proposal);
+      });
+}
+
+Proposal ComposeProposal(const std::vector<std::array<std::string, 2>>& perWord,
+                         const std::vector<std::array<bool, 2>>& synthesised) {
+  Proposal proposal;
+  for (size_t i = 0; i < proposal.size(); ++i) {
+    std::vector<std::string> parts;
+    size_t fromSynthesiser = 0;
+    for (size_t w = 0; w < perWord.size(); ++w) {
+      parts.push_back(perWord[w][i]);
+      if (synthesised[w][i]) ++fromSynthesiser;
+    }
+    std::string joined = JoinTranscriptions(parts);
+    if (joined.empty()) continue;
+    ProposalKind kind = ProposalKind::kWordByWord;
+    if (fromSynthesiser == parts.size()) {
+      kind = ProposalKind::kSynthesised;
+    } else if (fromSynthesiser > 0) {
+      kind = ProposalKind::kPartlySynthesised;
+    }
+    proposal[i] = {kind, std::move(joined)};
+  }
+  return proposal;
+}
+
+}  // namespace tellavox

@@ -1,0 +1,67 @@
+// What the program proposes where the dictionary gave a copy no transcription: for a phrase
+// of words, each distinct word is looked up on the dictionary (the same request as any copy's,
+// at most kMostRequestsAtOnce at once, each on a worker) and the words' first transcriptions
+// joined; a word the dictionary has none for, or that got no answer, and a single word
+// without one, are synthesised by the phonemiser and brought into the dictionary's
+// conventions. A proposal is always marked as what it is; it never stands for the
+// dictionary's own answer.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/background_work.h"
+#include "app/proposal.h"
+#include "lookup/lookup.h"
+#include "platform/accent.h"
+#include "platform/http.h"
+#include "platform/phonemiser.h"
+#include "text/text.h"
+
+namespace tellavox {
+
+class PhraseLookup {
+ public:
+  static constexpr size_t kMostRequestsAtOnce = 4;
+
+  /// Jobs run on work, whose results come back on the GUI thread.
+  PhraseLookup(Http& http, Phonemiser& phonemiser, BackgroundWork& work);
+
+  /// Makes the proposal for the copy's words (see CopiedWords): two or more are looked up
+  /// word by word at searchUrl, one is synthesised. done(proposal) then runs on the GUI
+  /// thread, unless Cancel() came first.
+  void Start(const Text& searchUrl, const std::vector<std::string>& words,
+             std::function<void(const Proposal&)> done);
+  /// A newer copy: no word request is started any more and no result of one already out is
+  /// used.
+  void Cancel();
+
+ private:
+  void StartRequests();
+  void Synthesise();
+
+  Http& http_;
+  Phonemiser& phonemiser_;
+  BackgroundWork& work_;
+  uint64_t generation_ = 0;  // results of an older proposal are dropped
+  size_t requestsOut_ = 0;
+  // The proposal being made.
+  Text searchUrl_;
+  std::vector<std::string> words_;
+  std::deque<std::string> toRequest_;
+  size_t answersAwaited_ = 0;
+  std::map<std::string, WordResults> answers_;
+  std::function<void(const Proposal&)> done_;
+};
+
+/// The proposal from each word's transcriptions per accent (in words' order); synthesised
+/// marks the ones the synthesiser gave. A word missing in an accent leaves that accent empty.
+Proposal ComposeProposal(const std::vector<std::array<std::string, 2>>& perWord,
+                         const std::vector<std::array<bool, 2>>& synthesised);
+
+}  // namespace tellavox

@@ -1,0 +1,64 @@
+// Hearing the copied word: the dictionary's recorded pronunciation in the chosen accent,
+// fetched on a worker and played by the sound output on another; where the dictionary has
+// no recording (an error status, an empty or undecodable answer, or none within the voice
+// wait), the synthesiser speaks the word instead, and the transcription pane's note says so
+// for a while, as it does when no sound can be played at all. The word is the current
+// copy's. Nothing plays by itself: only Play starts anything, and a newer copy or play drops
+// whatever an older one was waiting for.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+#include "app/background_work.h"
+#include "app/copy/current_copy.h"
+#include "app/window/transcription_note.h"
+#include "platform/accent.h"
+#include "platform/http.h"
+#include "platform/sound.h"
+#include "text/text.h"
+
+namespace tellavox {
+
+struct VoiceAnswer;
+
+class Pronouncer {
+ public:
+  /// How long the dictionary's recording may take before the synthesiser speaks instead.
+  static constexpr int kVoiceWaitMs = 3000;
+
+  /// voiceUrl: the dictionary's voice address, up to and including its "audio=". Every
+  /// reference outlives the pronouncer.
+  Pronouncer(TranscriptionNote& note, const CurrentCopy& copy, Http& http, SoundOutput& sound,
+             const Text& voiceUrl, int voiceWaitMs = kVoiceWaitMs);
+
+  /// A newer copy was made: nothing of the word before plays any more.
+  void Supersede();
+  /// Stops what plays and pronounces the current copy's word (code page 936) in accent; an
+  /// empty word plays nothing.
+  void Play(Accent accent);
+
+  /// From now on nothing starts and no result is applied.
+  void Shutdown();
+  /// Whether a fetch or a play is still out.
+  bool Busy() const { return work_.Busy(); }
+
+ private:
+  void OnVoice(uint64_t play, Accent accent, const Text& word, const VoiceAnswer& answer);
+  void PlayRecording(uint64_t play, Accent accent, const Text& word, const std::string& bytes);
+  void Speak(uint64_t play, Accent accent, const Text& word);
+
+  TranscriptionNote& note_;
+  const CurrentCopy& copy_;
+  Http& http_;
+  SoundOutput& sound_;
+  const Text voiceUrl_;
+  const int voiceWaitMs_;
+  BackgroundWork work_;
+  uint64_t newestPlay_ = 0;       // only the newest play's steps go on
+  bool waitingForVoice_ = false;  // the newest play's recording has not come or timed out yet
+  bool shutDown_ = false;
+};
+
+}  // namespace tellavox

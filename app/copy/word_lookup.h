@@ -1,0 +1,67 @@
+// What the program does with a copy the watcher reports: at once its text in the word label,
+// both panes and the note emptied; once it settles, its word looked up on a worker, the
+// result applied on the GUI thread, its state shown in the transcription pane's note; each
+// accent's transcription and, where the dictionary gave none, a marked proposal
+// (app/copy/phrase_lookup.h, app/window/transcription_menu.h).
+#pragma once
+
+#include <cstdint>
+
+#include "app/background_work.h"
+#include "app/copy/current_copy.h"
+#include "app/copy/phrase_lookup.h"
+#include "app/window/main_window.h"
+#include "app/window/transcription_menu.h"
+#include "app/window/transcription_note.h"
+#include "app/window/word_caption.h"
+#include "platform/clipboard.h"
+#include "platform/http.h"
+#include "platform/phonemiser.h"
+#include "text/text.h"
+
+namespace tellavox {
+
+struct WordResults;
+
+class WordLookup {
+ public:
+  /// searchUrl: the dictionary's search address, ending in "q=". Every reference outlives
+  /// the lookup; copy is the one it begins and settles.
+  WordLookup(MainWindow& window, TranscriptionNote& note, WordCaption& caption,
+             TranscriptionMenu& menu, CurrentCopy& copy, Http& http, Phonemiser& phonemiser,
+             const Text& searchUrl);
+
+  /// A change came: its text in the word label, both panes and the note emptied, and
+  /// nothing started for an older copy is applied any more.
+  void OnCopied(const ClipboardChange& change);
+  /// The change settled: it becomes the current copy's, and its text is looked up.
+  void OnSettled(const ClipboardChange& change);
+  /// Looks word up on a worker, the transcription pane's note saying so meanwhile. Unless a
+  /// newer copy came when its results arrive, "\r\n" + the transcription and "\r\n" + the
+  /// meaning are inserted at the caret of their panes, even when a result is empty, and the
+  /// note says whether the dictionary found nothing or did not answer (none: a result). No
+  /// answer is written to stderr in one line, with why, and why is in the pane's tooltip.
+  /// Without a transcription, a copy of words gets a proposal in the note (PhraseLookup).
+  void LookUp(const Text& word);
+
+  /// From now on no result is applied and no fetch starts; fetches still out are left to
+  /// finish.
+  void Shutdown() { work_.Stop(); }
+  /// Whether a fetch is still out.
+  bool Busy() const { return work_.Busy(); }
+
+ private:
+  void ShowResults(uint64_t copy, const Text& word, const WordResults& results);
+
+  MainWindow& window_;
+  TranscriptionNote& note_;
+  WordCaption& caption_;
+  TranscriptionMenu& menu_;
+  CurrentCopy& copy_;
+  Http& http_;
+  const Text searchUrl_;
+  BackgroundWork work_;
+  PhraseLookup phrases_;
+};
+
+}  // namespace tellavox

@@ -1,0 +1,27 @@
+// A transcription the program proposes where the dictionary gave none, per accent, marked by
+// how it came about: made by app/copy/phrase_lookup.h, shown by the transcription menu and
+// the note (app/window/). A proposal never stands for the dictionary's own answer.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace tellavox {
+
+/// How a proposed transcription came about.
+enum class ProposalKind {
+  kNone,               // nothing could be proposed
+  kWordByWord,         // the dictionary's transcriptions of the phrase's words, joined
+  kPartlySynthesised,  // word by word, some words synthesised
+  kSynthesised,        // the synthesiser's alone
+};
+
+struct ProposedTranscription {
+  ProposalKind kind = ProposalKind::kNone;
+  std::string transcription;  // "[…]", UTF-8; empty with kNone
+};
+
+/// One proposal per accent, in Accent order.
+using Proposal = std::array<ProposedTranscription, 2>;
+
+}  // namespace tellavox

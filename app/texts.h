@@ -1,0 +1,70 @@
+// Every text of the window a user reads or hears, in one place: notes, tips, menu entries,
+// captions, notices, accessible names and descriptions, the introduction. Written in UTF-8;
+// the few that must reach a code page 936 surface (the word label, the message box) are
+// converted where they are shown. Controls' object names ("标签1", …) stay where the
+// controls are made: they name controls, nobody reads them.
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+namespace tellavox::texts {
+
+// The transcription pane's note about a lookup, and the tip of a copy.
+extern const QString kLookingUpNote;
+extern const QString kFoundNothingNote;
+extern const QString kNoAnswerNote;
+extern const QString kNoTextNote;
+extern const QString kCopiedTip;
+
+// The note about a play.
+extern const QString kSynthesisedNote;
+extern const QString kNoSoundNote;
+extern const QString kNoSpeechNote;
+
+// The transcription menu: the accents' names in Accent order, its entries and marks.
+extern const std::array<QString, 2> kAccentNames;
+extern const QString kCopyEntry;                   // "复制 %1 %2": the accent's name, its label
+extern const QString kCopiedWhatTip;               // "已复制 %1": what was copied
+extern const std::array<QString, 2> kPlayEntries;  // "朗读 英", "朗读 美"
+extern const QString kWordByWordMark;
+extern const QString kPartlySynthesisedMark;
+extern const QString kSynthesisedMark;
+
+// The word label: its tooltip, the notices' frame, the notices.
+extern const QString kWordLabelTip;
+extern const QString kNoticePrefix;
+extern const QString kNoticeSeparator;
+extern const QString kCannotKeepAboveNotice;
+extern const QString kFocusOnlyNotice;
+/// The word label's caption when the program's file could not be started again (UTF-8).
+extern const char kRestartFailedCaption[];
+
+// The menus (access keys marked "&").
+extern const QString kTroubleMenu;
+extern const QString kForumEntry;
+extern const QString kRestartEntry;
+
+// What a screen reader says of the controls: names, descriptions, the join between a
+// subject and what it shows.
+extern const QString kSubjectJoin;
+extern const QString kWordLabelName;
+extern const QString kWordLabelDescription;
+extern const QString kTranscriptionName;
+extern const QString kTranscriptionDescription;
+extern const QString kMeaningName;
+extern const QString kMeaningDescription;
+extern const QString kUpdateCaptionName;
+extern const QString kUpdateCaptionDescription;
+extern const QString kReleaseNotesName;
+extern const QString kReleaseNotesDescription;
+extern const QString kUpdateViewName;
+extern const QString kUpdateViewDescription;
+extern const QString kCoverName;
+extern const QString kCoverDescription;
+
+/// The introduction's message (UTF-8).
+extern const char kIntroduction[];
+
+}  // namespace tellavox::texts

@@ -1,0 +1,90 @@
+#include "app/window/pane_reading.h"
+
+#include <QAccessible>
+#include <QEvent>
+#include <QTimer>
+
+#include <algorithm>
+
+#include "app/texts.h"
+#include "app/window/result_pane.h"
+
+namespace tellavox {
+
+namespace {
+using Sci = QsciScintillaBase;
+}  // namespace
+
+NoteAsDescription::NoteAsDescription(ResultPane& pane, const QString& description)
+    : QObject(&pane), pane_(pane), description_(description) {
+  pane_.setAccessibleDescription(description_);
+  // Every change of the text or of the note comes through here.
+  connect(&pane_, &QsciScintillaBase::SCN_MODIFIED, this, [this] { Follow(); });
+}
+
+QString NoteAsDescription::Describe(const QString& description, const QString& note) {
+  return note.isEmpty() ? description : description + texts::kSubjectJoin + note;
+}
+
+void NoteAsDescription::Follow() {
+  const QString note = pane_.Note();
+  if (note == note_) return;
+  note_ = note;
+  pane_.setAccessibleDescription(Describe(description_, note_));
+  // Screen readers announce a description change of the focused control (Orca does).
+  QAccessibleEvent changed(&pane_, QAccessible::DescriptionChanged);
+  QAccessible::updateAccessibility(&changed);
+}
+
+ResultInSight::ResultInSight(ResultPane& pane) : QObject(&pane), pane_(pane) {
+  connect(&pane_, &QsciScintillaBase::SCN_MODIFIED, this, [this] { ScrollSoon(); });
+  pane_.installEventFilter(this);
+}
+
+bool ResultInSight::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &pane_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show ||
+                            event->type() == QEvent::FontChange)) {
+    ScrollSoon();
+  }
+  return false;
+}
+
+void ResultInSight::ScrollSoon() {
+  // Inside a change notification the pane has not finished with the change yet.
+  if (pending_) return;
+  pending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    pending_ = false;
+    Scroll();
+  });
+}
+
+void ResultInSight::Scroll() {
+  auto send = [this](unsigned int msg, unsigned long wParam = 0) {
+    return pane_.SendScintilla(msg, wParam, 0L);
+  };
+  // Someone typing in the pane moves the caret off its start; the pane then follows the
+  // caret as usual.
+  if (pane_.hasFocus() && send(Sci::SCI_GETCURRENTPOS) != 0) return;
+  // The display line (annotations count as lines) of the last thing shown.
+  long wanted = 0;
+  for (long line = send(Sci::SCI_GETLINECOUNT) - 1; line >= 0; --line) {
+    const auto l = static_cast<unsigned long>(line);
+    if (send(Sci::SCI_GETLINEENDPOSITION, l) > send(Sci::SCI_POSITIONFROMLINE, l)) {
+      wanted = send(Sci::SCI_VISIBLEFROMDOCLINE, l);
+      break;
+    }
+    if (const long noteLines = send(Sci::SCI_ANNOTATIONGETLINES, l); noteLines > 0) {
+      wanted = send(Sci::SCI_VISIBLEFROMDOCLINE, l) + noteLines;
+      break;
+    }
+  }
+  // As much as fits above it stays in sight too; at the usual font sizes that is all.
+  const long onScreen = std::max(1L, send(Sci::SCI_LINESONSCREEN));
+  const long first = std::max(0L, wanted + 1 - onScreen);
+  if (send(Sci::SCI_GETFIRSTVISIBLELINE) != first) {
+    send(Sci::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(first));
+  }
+}
+
+}  // namespace tellavox

@@ -1,0 +1,60 @@
+// One of the two result panes: a Scintilla editing pane in UTF-8 mode that the lookup fills
+// with the pieces read out of the dictionary page. Besides its text it can carry a note, a
+// grey line under its first line that is not part of the text (nothing selects or copies
+// it), and a brief tip beside it.
+#pragma once
+
+#include <Qsci/qsciscintilla.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tellavox {
+
+class ResultPane : public QsciScintilla {
+  Q_OBJECT
+
+ public:
+  /// How long a tip stays up.
+  static constexpr int kTipMs = 1500;
+
+  explicit ResultPane(QWidget* parent);
+
+  /// SCI_SETTEXT with an empty text; the caret goes to position 0. The note goes too.
+  void Clear();
+  /// SCI_INSERTTEXT at position -1: utf8 inserted at the caret, which stays in front of it.
+  void InsertAtCaret(std::string_view utf8);
+  /// The pane's whole content as bytes.
+  std::string Bytes() const;
+
+  /// Shows text under the first line, in grey; an empty text takes the note away.
+  void SetNote(const QString& note);
+  /// The note as the pane shows it.
+  QString Note() const;
+  /// Shows text in a tip over the pane for kTipMs.
+  void ShowTip(const QString& tip);
+
+  /// Puts entries of the program's own at the head of the pane's context menu: each adder,
+  /// in the order they were given, adds its entries when the menu opens; the pane's usual
+  /// edit entries follow, after a separator.
+  void AddMenuEntries(std::function<void(QMenu&)> adder);
+  /// The context menu as a right-click opens it; the caller owns it.
+  QMenu* CreateContextMenu();
+
+ signals:
+  /// A double-click in the pane; it selects nothing.
+  void doubleClicked();
+
+ protected:
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  void SetUp();
+
+  std::vector<std::function<void(QMenu&)>> menuAdders_;
+};
+
+}  // namespace tellavox

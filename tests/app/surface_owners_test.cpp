@@ -1,0 +1,87 @@
+// The owners of the transcription pane's note and of the word label's caption, on the real
+// widgets: which layer shows, and when a layer gives way.
+#include <gtest/gtest.h>
+
+#include "app/window/main_window.h"
+#include "app/window/transcription_note.h"
+#include "app/window/word_caption.h"
+#include "tests/app/test_web.h"
+
+namespace tellavox {
+namespace {
+
+class TranscriptionNoteTest : public ::testing::Test {
+ protected:
+  static constexpr int kTransientMs = 150;
+
+  QString Shown() { return window.transcriptionPane().Note(); }
+
+  MainWindow window;
+  TranscriptionNote note{window.transcriptionPane(), kTransientMs};
+};
+
+TEST_F(TranscriptionNoteTest, AProposalStandsOverTheStateAndATransientNoteOverBoth) {
+  note.SetState("state");
+  EXPECT_EQ(Shown(), "state");
+  note.SetProposal("proposal");
+  EXPECT_EQ(Shown(), "proposal");
+  note.ShowTransient("sound");
+  EXPECT_EQ(Shown(), "sound");
+  // A second transient note stands its own whole time.
+  RunEventsFor(kTransientMs / 2);
+  note.ShowTransient("no sound");
+  RunEventsFor(kTransientMs * 2 / 3);
+  EXPECT_EQ(Shown(), "no sound");
+  ASSERT_TRUE(RunEventsUntil([&] { return Shown() == "proposal"; }, 2000));
+  note.SetProposal(QString());
+  EXPECT_EQ(Shown(), "state") << "an empty proposal lets the state show";
+}
+
+TEST_F(TranscriptionNoteTest, ANewerStateEndsATransientNoteAndAResetEndsEverything) {
+  note.SetState("looking up");
+  note.ShowTransient("sound");
+  note.SetState("found nothing");
+  EXPECT_EQ(Shown(), "found nothing");
+  RunEventsFor(kTransientMs * 2);
+  EXPECT_EQ(Shown(), "found nothing") << "the ended note does not come back";
+  note.SetOffers({"offer 1", "offer 2"});
+  note.SetState("no answer", "Connection refused");
+  EXPECT_EQ(window.transcriptionPane().toolTip(), "offer 1\noffer 2\nConnection refused");
+  note.ShowTransient("sound");
+  note.Reset();
+  EXPECT_EQ(Shown(), "");
+  EXPECT_EQ(window.transcriptionPane().toolTip(), "");
+  RunEventsFor(kTransientMs * 2);
+  EXPECT_EQ(Shown(), "") << "a reset note stays empty";
+}
+
+TEST(WordCaption, NoticesShareTheLabelUntilAWordOrCommandTakesIt) {
+  MainWindow window;
+  TextLabel& label = window.wordLabel();
+  WordCaption caption(label);
+  caption.AddNotice("仅当本窗口有焦点时才能获取复制的文字");
+  EXPECT_EQ(label.text(), "注意：仅当本窗口有焦点时才能获取复制的文字");
+  caption.AddNotice("此桌面不能置顶本窗口");
+  const QString both = "注意：仅当本窗口有焦点时才能获取复制的文字；此桌面不能置顶本窗口";
+  EXPECT_EQ(label.text(), both);
+  EXPECT_EQ(label.toolTip(), both);
+  // A notice that comes after a copy leaves the copied word in the label.
+  caption.ShowCopy("hello");
+  caption.AddNotice("x");
+  EXPECT_EQ(label.text(), "hello");
+  EXPECT_EQ(label.toolTip(), both + "；x");
+  EXPECT_EQ(label.accessibleName(), "复制的文字：hello");
+  // The word and a command's caption replace each other, the newer showing.
+  caption.ShowCommand("checking");
+  EXPECT_EQ(label.Caption(), "checking");
+  caption.ShowCopy("word");
+  EXPECT_EQ(label.Caption(), "word");
+  // An empty copy leaves the label free for the next notice.
+  caption.ShowCopy(Text());
+  EXPECT_EQ(label.Caption(), "");
+  caption.AddNotice("y");
+  EXPECT_EQ(label.text(), both + "；x；y");
+}
+
+}  // namespace
+}  // namespace tellavox
