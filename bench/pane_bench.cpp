@@ -74,10 +74,9 @@ void BM_FillPanesWithPieces(benchmark::State& state) {
   while (!piece.empty() && (static_cast<unsigned char>(piece.back()) & 0xC0) == 0x80)
     piece.pop_back();
   while (!piece.empty() && static_cast<unsigned char>(piece.back()) >= 0xC0) piece.pop_back();
-  const Text text(piece);
   Panes panes;
-  for (auto _ : state) panes.Fill(text, text);
-  state.counters["pane_bytes"] = 2.0 * static_cast<double>(text.Length());
+  for (auto _ : state) panes.Fill(piece, piece);
+  state.counters["pane_bytes"] = 2.0 * static_cast<double>(piece.size());
 }
 BENCHMARK(BM_FillPanesWithPieces)
     ->Arg(1 << 10)
