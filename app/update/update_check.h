@@ -31,6 +31,7 @@ class UpdateCheck {
   UpdateCheck(MainWindow& window, WordCaption& caption, const CurrentCopy& copy, WebView& webView,
               Http& http, const Text& updateInfo, const Text& downloadBase, int stepMs = kStepMs);
 
+  /// The checking caption now, the fetches after the step (see above).
   void Start();
 
   /// From now on no result is applied and no fetch starts.

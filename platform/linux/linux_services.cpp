@@ -1,7 +1,5 @@
 #include "platform/linux/linux_services.h"
 
-#include <QGuiApplication>
-
 #include "platform/linux/audio/pulse_sound.h"
 #include "platform/linux/curl_http.h"
 #include "platform/linux/desktop_clipboard.h"
@@ -9,9 +7,6 @@
 #include "platform/linux/posix_process.h"
 #include "platform/linux/qt_dialogs.h"
 #include "platform/linux/qt_url_opener.h"
-#include "platform/linux/wayland/wayland_window_frame.h"
-#include "platform/linux/x11/x11_window_frame.h"
-#include "platform/window_frame.h"
 
 namespace tellavox {
 
@@ -42,13 +37,5 @@ Process& LinuxServices::process() { return parts_->process; }
 UrlOpener& LinuxServices::urlOpener() { return parts_->urlOpener; }
 Phonemiser& LinuxServices::phonemiser() { return parts_->synthesiser; }
 SoundOutput& LinuxServices::sound() { return parts_->sound; }
-
-WindowFrame* WindowFrameFor(QWidget& window) {
-  // A native Wayland window; else X11 (which, off X11 altogether, says and watches nothing).
-  if (QGuiApplication::platformName() == QLatin1String("wayland")) {
-    return new WaylandWindowFrame(window);
-  }
-  return new X11WindowFrame(window);
-}
 
 }  // namespace tellavox
