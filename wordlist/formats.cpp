@@ -55,11 +55,19 @@ std::string HtmlTable(const std::vector<TableRow>& rows) {
   std::string out =
       "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head><body>\n"
       "<table border=\"1\">\n<thead><tr>";
-  for (const std::string& name : kColumnNames) out += "<th>" + EscapeHtml(name) + "</th>";
+  for (const std::string& name : kColumnNames) {
+    out += "<th>";
+    out += EscapeHtml(name);
+    out += "</th>";
+  }
   out += "</tr></thead>\n<tbody>\n";
   for (const TableRow& row : rows) {
     out += "<tr>";
-    for (const std::string& cell : row) out += "<td>" + EscapeHtml(cell) + "</td>";
+    for (const std::string& cell : row) {
+      out += "<td>";
+      out += EscapeHtml(cell);
+      out += "</td>";
+    }
     out += "</tr>\n";
   }
   out += "</tbody>\n</table>\n</body></html>\n";
@@ -69,7 +77,10 @@ std::string HtmlTable(const std::vector<TableRow>& rows) {
 std::string TabSeparated(const std::vector<TableRow>& rows) {
   std::string out;
   auto line = [&out](const TableRow& row) {
-    for (size_t i = 0; i < row.size(); ++i) out += (i ? "\t" : "") + OneLine(row[i]);
+    for (size_t i = 0; i < row.size(); ++i) {
+      if (i > 0) out += '\t';
+      out += OneLine(row[i]);
+    }
     out += '\n';
   };
   line(kColumnNames);
@@ -80,7 +91,10 @@ std::string TabSeparated(const std::vector<TableRow>& rows) {
 std::string Csv(const std::vector<TableRow>& rows) {
   std::string out = "\xEF\xBB\xBF";
   auto line = [&out](const TableRow& row) {
-    for (size_t i = 0; i < row.size(); ++i) out += (i ? "," : "") + CsvField(row[i]);
+    for (size_t i = 0; i < row.size(); ++i) {
+      if (i > 0) out += ',';
+      out += CsvField(row[i]);
+    }
     out += "\r\n";
   };
   line(kColumnNames);
@@ -98,7 +112,10 @@ std::string FlashcardText(const std::vector<TableRow>& rows) {
       // The accents' columns carry their names, so a card says which is which.
       back += EscapeHtml(OneLine(i < 3 ? kColumnNames[i] + " " + row[i] : row[i]));
     }
-    out += EscapeHtml(OneLine(row[0])) + "\t" + back + "\n";
+    out += EscapeHtml(OneLine(row[0]));
+    out += '\t';
+    out += back;
+    out += '\n';
   }
   return out;
 }
@@ -107,7 +124,11 @@ std::string MarkdownTable(const std::vector<TableRow>& rows) {
   std::string out;
   auto line = [&out](const TableRow& row) {
     out += "|";
-    for (const std::string& cell : row) out += " " + MarkdownCell(cell) + " |";
+    for (const std::string& cell : row) {
+      out += ' ';
+      out += MarkdownCell(cell);
+      out += " |";
+    }
     out += "\n";
   };
   line(kColumnNames);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string_view>
-#include <unordered_set>
 
 namespace tellavox {
 
@@ -57,15 +56,26 @@ std::optional<WordRow> RowToEnter(const FinishedLookup& lookup) {
   return row;
 }
 
+size_t WordList::IndexOf(uint64_t serial) const {
+  const auto it = std::lower_bound(rows_.begin(), rows_.end(), serial,
+                                   [](const Entry& e, uint64_t s) { return e.serial < s; });
+  return static_cast<size_t>(it - rows_.begin());
+}
+
+void WordList::EraseAt(size_t index) {
+  serials_.erase(rows_[index].row.word);
+  rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
 std::optional<std::string> WordList::Add(WordRow row) {
-  // A word copied again is most likely one copied lately: search from the newest end.
-  auto same = std::find_if(rows_.rbegin(), rows_.rend(),
-                           [&row](const WordRow& r) { return r.word == row.word; });
-  if (same != rows_.rend()) rows_.erase(std::next(same).base());
-  rows_.push_back(std::move(row));
+  if (const auto same = serials_.find(row.word); same != serials_.end()) {
+    EraseAt(IndexOf(same->second));
+  }
+  serials_.emplace(row.word, nextSerial_);
+  rows_.push_back({nextSerial_++, std::move(row)});
   if (rows_.size() <= kMostRows) return std::nullopt;
-  std::string gone = std::move(rows_.front().word);
-  rows_.pop_front();
+  std::string gone = rows_.front().row.word;
+  EraseAt(0);
   return gone;
 }
 
@@ -74,25 +84,32 @@ void WordList::Remove(std::vector<size_t> places) {
   std::sort(places.begin(), places.end(), std::greater<>());
   places.erase(std::unique(places.begin(), places.end()), places.end());
   for (size_t place : places) {
-    if (place >= rows_.size()) continue;
-    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(rows_.size() - 1 - place));
+    if (place < rows_.size()) EraseAt(rows_.size() - 1 - place);
   }
+}
+
+void WordList::Clear() {
+  rows_.clear();
+  serials_.clear();
 }
 
 void WordList::Assign(const std::vector<WordRow>& newestFirst) {
-  rows_.clear();
-  std::unordered_set<std::string> seen;
-  for (const WordRow& row : newestFirst) {
-    if (rows_.size() == kMostRows) break;
-    if (seen.insert(row.word).second) rows_.push_front(row);
-  }
+  Clear();
+  const size_t count = std::min(newestFirst.size(), kMostRows);
+  for (size_t i = count; i-- > 0;) Add(newestFirst[i]);  // oldest first; a later repeat wins
 }
 
 std::optional<size_t> WordList::Find(const std::string& word) const {
-  for (size_t i = 0; i < rows_.size(); ++i) {
-    if (at(i).word == word) return i;
-  }
-  return std::nullopt;
+  const auto it = serials_.find(word);
+  if (it == serials_.end()) return std::nullopt;
+  return rows_.size() - 1 - IndexOf(it->second);
+}
+
+std::vector<WordRow> WordList::Rows() const {
+  std::vector<WordRow> rows;
+  rows.reserve(rows_.size());
+  for (auto it = rows_.rbegin(); it != rows_.rend(); ++it) rows.push_back(it->row);
+  return rows;
 }
 
 }  // namespace tellavox

@@ -7,9 +7,11 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tellavox {
@@ -62,7 +64,7 @@ class WordList {
   std::optional<std::string> Add(WordRow row);
   /// Removes the rows at these places (0 is the newest); places out of range are ignored.
   void Remove(std::vector<size_t> places);
-  void Clear() { rows_.clear(); }
+  void Clear();
   /// Replaces the list with rows (newest first), as read back from a store: a word's later
   /// rows and rows past kMostRows are dropped.
   void Assign(const std::vector<WordRow>& newestFirst);
@@ -70,14 +72,24 @@ class WordList {
   size_t size() const { return rows_.size(); }
   bool empty() const { return rows_.empty(); }
   /// The row at place i, 0 being the newest; i < size().
-  const WordRow& at(size_t i) const { return rows_[rows_.size() - 1 - i]; }
+  const WordRow& at(size_t i) const { return rows_[rows_.size() - 1 - i].row; }
   /// The place of word's row, if it has one.
   std::optional<size_t> Find(const std::string& word) const;
   /// All rows, newest first.
-  std::vector<WordRow> Rows() const { return {rows_.rbegin(), rows_.rend()}; }
+  std::vector<WordRow> Rows() const;
 
  private:
-  std::deque<WordRow> rows_;  // oldest first, so a new row is a push_back
+  struct Entry {
+    uint64_t serial;  // grows with every row added, so rows_ is sorted by it
+    WordRow row;
+  };
+  // The index in rows_ of the row with this serial, which must be there: a bisection.
+  size_t IndexOf(uint64_t serial) const;
+  void EraseAt(size_t index);
+
+  std::deque<Entry> rows_;  // oldest first, so a new row is a push_back
+  std::unordered_map<std::string, uint64_t> serials_;  // each row's word → its serial
+  uint64_t nextSerial_ = 0;
 };
 
 }  // namespace tellavox

@@ -141,8 +141,12 @@ std::string MoveAside(const std::string& path, const char* what) {
   std::string stem = path;
   if (stem.size() > 7 && stem.ends_with(".sqlite")) stem.resize(stem.size() - 7);
   for (int n = 0; n < 100; ++n) {
-    std::string aside = stem + "." + what + "-" + stamp + (n ? "-" + std::to_string(n) : "") +
-                        ".sqlite";
+    std::string aside = stem + "." + what + "-" + stamp;
+    if (n > 0) {
+      aside += '-';
+      aside += std::to_string(n);
+    }
+    aside += ".sqlite";
     if (access(aside.c_str(), F_OK) == 0) continue;
     if (rename(path.c_str(), aside.c_str()) != 0) return "";
     for (const char* suffix : {"-wal", "-shm"}) {

@@ -88,6 +88,8 @@ void WordListWindow::BuildControls() {
   table_->setTabKeyNavigation(false);  // Tab leaves the table for the buttons
   table_->setWordWrap(false);
   table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+  // One height for every row: no row is measured when rows come and go.
+  table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   table_->horizontalHeader()->setStretchLastSection(true);
   table_->setColumnWidth(0, 120);
   table_->setColumnWidth(1, 120);
@@ -120,6 +122,14 @@ void WordListWindow::BuildControls() {
   connect(keep_, &QCheckBox::toggled, this, &WordListWindow::OnKeptToggled);
   auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(close, &QShortcut::activated, this, &QWidget::close);
+  // Ctrl+A and Ctrl+C anywhere in the window, not only in the table (which takes them first).
+  auto* selectAll = new QShortcut(QKeySequence::SelectAll, this);
+  connect(selectAll, &QShortcut::activated, this, [this] {
+    table_->setFocus();
+    table_->selectAll();
+  });
+  auto* copy = new QShortcut(QKeySequence::Copy, this);
+  connect(copy, &QShortcut::activated, this, &WordListWindow::CopyTable);
 
   auto* buttons = new QHBoxLayout;
   for (QWidget* w : std::initializer_list<QWidget*>{copyButton_, exportButton_, deleteButton_,
