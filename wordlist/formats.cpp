@@ -24,6 +24,24 @@ std::string CsvField(const std::string& cell) {
   return out;
 }
 
+// start, then the header and the rows: each cell through field, joined by separator, each
+// line ended by end.
+std::string Delimited(const std::vector<TableRow>& rows, char separator,
+                      std::string (*field)(const std::string&), const char* end,
+                      const char* start) {
+  std::string out = start;
+  auto line = [&](const TableRow& row) {
+    for (size_t i = 0; i < row.size(); ++i) {
+      if (i > 0) out += separator;
+      out += field(row[i]);
+    }
+    out += end;
+  };
+  line(kColumnNames);
+  for (const TableRow& row : rows) line(row);
+  return out;
+}
+
 std::string MarkdownCell(const std::string& cell) {
   std::string out;
   for (char c : OneLine(cell)) {
@@ -75,31 +93,11 @@ std::string HtmlTable(const std::vector<TableRow>& rows) {
 }
 
 std::string TabSeparated(const std::vector<TableRow>& rows) {
-  std::string out;
-  auto line = [&out](const TableRow& row) {
-    for (size_t i = 0; i < row.size(); ++i) {
-      if (i > 0) out += '\t';
-      out += OneLine(row[i]);
-    }
-    out += '\n';
-  };
-  line(kColumnNames);
-  for (const TableRow& row : rows) line(row);
-  return out;
+  return Delimited(rows, '\t', OneLine, "\n", "");
 }
 
 std::string Csv(const std::vector<TableRow>& rows) {
-  std::string out = "\xEF\xBB\xBF";
-  auto line = [&out](const TableRow& row) {
-    for (size_t i = 0; i < row.size(); ++i) {
-      if (i > 0) out += ',';
-      out += CsvField(row[i]);
-    }
-    out += "\r\n";
-  };
-  line(kColumnNames);
-  for (const TableRow& row : rows) line(row);
-  return out;
+  return Delimited(rows, ',', CsvField, "\r\n", "\xEF\xBB\xBF");
 }
 
 std::string FlashcardText(const std::vector<TableRow>& rows) {
