@@ -2,8 +2,8 @@
 // list (so every add also drops the oldest): the real window with its table view shown
 // offscreen, the list not kept and kept (the commit runs on the store's writer thread; the
 // queue is drained outside the timing every 100 adds). A word copied again from the bottom
-// (the longest search for its old row), and one commit of the store itself (full sync, on
-// the writer thread), for comparison.
+// (moved from the bottom to the top), the list alone, one commit of the store itself (full
+// sync, on the writer thread), and opening a kept list of 10,000 rows at the start.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -78,11 +78,32 @@ BENCHMARK(AddWordFromTheBottom)->Iterations(2000)->Unit(benchmark::kMicrosecond)
 
 void ListAloneAddRow(benchmark::State& state) {
   WordList list;
-  for (size_t i = 0; i < WordList::kMostRows; ++i) list.Add(*RowToEnter(Lookup("w" + std::to_string(i))));
+  for (size_t i = 0; i < WordList::kMostRows; ++i)
+    list.Add(*RowToEnter(Lookup("w" + std::to_string(i))));
   size_t n = 0;
   for (auto _ : state) list.Add(*RowToEnter(Lookup("new" + std::to_string(n++))));
 }
 BENCHMARK(ListAloneAddRow)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+// The start of a run with a kept list of 10,000 rows: the window made, the file checked and
+// read, on the GUI thread.
+void OpenKeptList(benchmark::State& state) {
+  const std::string folder = Folder();
+  const std::string path = folder + "/words.sqlite";
+  {
+    std::vector<WordRow> rows;
+    for (size_t i = 0; i < WordList::kMostRows; ++i)
+      rows.push_back(*RowToEnter(Lookup("w" + std::to_string(i))));
+    WordStore::Open(path).store->Add(rows);
+  }
+  NoClipboard clipboard;
+  for (auto _ : state) {
+    WordListWindow window(clipboard, path);
+    benchmark::DoNotOptimize(window.list().size());
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(OpenKeptList)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void StoreCommit(benchmark::State& state) {
   const std::string folder = Folder();

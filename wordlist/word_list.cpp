@@ -45,12 +45,10 @@ std::optional<WordRow> RowToEnter(const FinishedLookup& lookup) {
   row.meaning = std::string(Trimmed(lookup.meaning));
   for (size_t i = 0; i < row.transcriptions.size(); ++i) {
     row.transcriptions[i] = std::string(Trimmed(lookup.transcriptions[i]));
-    row.sources[i] = row.transcriptions[i].empty() ? TranscriptionSource::kNone
-                                                   : lookup.sources[i];
+    row.sources[i] = row.transcriptions[i].empty() ? TranscriptionSource::kNone : lookup.sources[i];
   }
-  const bool anyTranscription =
-      std::any_of(row.transcriptions.begin(), row.transcriptions.end(),
-                  [](const std::string& t) { return !t.empty(); });
+  const bool anyTranscription = std::any_of(row.transcriptions.begin(), row.transcriptions.end(),
+                                            [](const std::string& t) { return !t.empty(); });
   if (!anyTranscription && row.meaning.empty()) return std::nullopt;
   row.word = std::string(word);
   return row;

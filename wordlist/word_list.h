@@ -39,10 +39,10 @@ struct WordRow {
 
 /// A finished lookup as the caller knows it: the copy and what its answer or proposal gave.
 struct FinishedLookup {
-  std::string copied;  // the copied text, UTF-8, as it was on the clipboard
-  bool secret = false;  // the copy was marked secret by its owner
-  bool own = false;     // the program's own copy
-  bool noText = false;  // the copy held no text
+  std::string copied;                         // the copied text, UTF-8, as it was on the clipboard
+  bool secret = false;                        // the copy was marked secret by its owner
+  bool own = false;                           // the program's own copy
+  bool noText = false;                        // the copy held no text
   std::array<std::string, 2> transcriptions;  // empty where neither answer nor proposal gave one
   std::array<TranscriptionSource, 2> sources{TranscriptionSource::kNone,
                                              TranscriptionSource::kNone};
@@ -87,7 +87,7 @@ class WordList {
   size_t IndexOf(uint64_t serial) const;
   void EraseAt(size_t index);
 
-  std::deque<Entry> rows_;  // oldest first, so a new row is a push_back
+  std::deque<Entry> rows_;                             // oldest first, so a new row is a push_back
   std::unordered_map<std::string, uint64_t> serials_;  // each row's word → its serial
   uint64_t nextSerial_ = 0;
 };

@@ -44,8 +44,9 @@ struct Statement {
   }
   std::string Column(int index) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, index));
-    return text == nullptr ? std::string()
-                           : std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, index)));
+    return text == nullptr
+               ? std::string()
+               : std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, index)));
   }
 };
 
@@ -121,12 +122,12 @@ Found Examine(sqlite3* db) {
   if (id != kApplicationId) return Found::kForeign;
   if (Integer(db, "PRAGMA user_version", &code) != kSchemaVersion) return Found::kForeign;
   Statement check(db, "PRAGMA quick_check");
-  if (check.stmt == nullptr || sqlite3_step(check.stmt) != SQLITE_ROW ||
-      check.Column(0) != "ok") {
+  if (check.stmt == nullptr || sqlite3_step(check.stmt) != SQLITE_ROW || check.Column(0) != "ok") {
     return Found::kDamaged;
   }
-  Statement columns(db, "SELECT seq, word, british, american, british_source, american_source,"
-                        " meaning FROM words LIMIT 0");
+  Statement columns(db,
+                    "SELECT seq, word, british, american, british_source, american_source,"
+                    " meaning FROM words LIMIT 0");
   return columns.stmt != nullptr ? Found::kOurs : Found::kForeign;
 }
 
@@ -159,8 +160,8 @@ std::string MoveAside(const std::string& path, const char* what) {
 
 // Opens path read-write, creating it; WAL, full sync, busy timeout.
 int Connect(const std::string& path, Connection& c) {
-  int code = sqlite3_open_v2(path.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+  int code =
+      sqlite3_open_v2(path.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (code != SQLITE_OK) return code;
   sqlite3_extended_result_codes(c.db, 1);
   sqlite3_busy_timeout(c.db, kBusyMilliseconds);
@@ -268,11 +269,12 @@ OpenedStore WordStore::Open(const std::string& path) {
       }
       opened.movedAsideTo = aside;
       opened.notice = std::string("生词表文件") +
-                      (found == Found::kDamaged ? "已损坏" : "不是本程序的文件") +
-                      "，已改名为 " + aside + " 保留，新的生词表已开始";
+                      (found == Found::kDamaged ? "已损坏" : "不是本程序的文件") + "，已改名为 " +
+                      aside + " 保留，新的生词表已开始";
       continue;
     }
-    if (found == Found::kDamaged || found == Found::kForeign) return cannot(SQLITE_CORRUPT, nullptr);
+    if (found == Found::kDamaged || found == Found::kForeign)
+      return cannot(SQLITE_CORRUPT, nullptr);
     code = Configure(c.db);
     if (code == SQLITE_OK && found == Found::kEmpty) code = Create(c.db);
     if (code != SQLITE_OK) return cannot(code, c.db);
@@ -287,8 +289,7 @@ StoreStatus WordStore::Delete(const std::string& path) {
   for (const char* suffix : {"", "-wal", "-shm"}) {
     const std::string file = path + suffix;
     if (unlink(file.c_str()) != 0 && errno != ENOENT) {
-      return {StoreStatus::Kind::kFailed,
-              "未能删除 " + file + "：" + std::strerror(errno)};
+      return {StoreStatus::Kind::kFailed, "未能删除 " + file + "：" + std::strerror(errno)};
     }
   }
   return {};

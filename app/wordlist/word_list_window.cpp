@@ -77,10 +77,12 @@ WordListWindow::WordListWindow(TableClipboard& clipboard, std::string storePath,
 WordListWindow::~WordListWindow() = default;  // the writer finishes its commits first
 
 void WordListWindow::BuildControls() {
-  table_ = new WordTable(this, [this] { CopyTable(); }, [this] { DeleteSelected(); });
+  table_ = new WordTable(
+      this, [this] { CopyTable(); }, [this] { DeleteSelected(); });
   table_->setObjectName(QStringLiteral("生词表格"));
   table_->setAccessibleName(QStringLiteral("生词表"));
-  table_->setAccessibleDescription(QStringLiteral("查过的单词，最新的在最上面：单词、英、美、释义"));
+  table_->setAccessibleDescription(
+      QStringLiteral("查过的单词，最新的在最上面：单词、英、美、释义"));
   table_->setModel(&model_);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -132,8 +134,8 @@ void WordListWindow::BuildControls() {
   connect(copy, &QShortcut::activated, this, &WordListWindow::CopyTable);
 
   auto* buttons = new QHBoxLayout;
-  for (QWidget* w : std::initializer_list<QWidget*>{copyButton_, exportButton_, deleteButton_,
-                                                    clearButton_}) {
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{copyButton_, exportButton_, deleteButton_, clearButton_}) {
     buttons->addWidget(w);
   }
   buttons->addStretch();
@@ -193,10 +195,10 @@ void WordListWindow::DeleteSelected() {
 
 void WordListWindow::ClearAll() {
   if (model_.list().empty()) return;
-  const QString question = QStringLiteral("清空生词表？全部 %1 个单词将被删除%2。")
-                               .arg(model_.list().size())
-                               .arg(writer_ ? QStringLiteral("，保存的生词表也一起清空")
-                                            : QString());
+  const QString question =
+      QStringLiteral("清空生词表？全部 %1 个单词将被删除%2。")
+          .arg(model_.list().size())
+          .arg(writer_ ? QStringLiteral("，保存的生词表也一起清空") : QString());
   if (!confirm_(this, question)) return;
   model_.Clear();
   if (writer_) writer_->Clear();
@@ -248,8 +250,9 @@ void WordListWindow::OnKeptToggled(bool checked) {
     OpenStore();
     return;
   }
-  if (!confirm_(this, QStringLiteral("不再记住生词表？保存的文件 %1 将被删除；本次运行的生词仍在列表中。")
-                          .arg(QString::fromStdString(storePath_)))) {
+  if (!confirm_(this,
+                QStringLiteral("不再记住生词表？保存的文件 %1 将被删除；本次运行的生词仍在列表中。")
+                    .arg(QString::fromStdString(storePath_)))) {
     const QSignalBlocker blocker(keep_);
     keep_->setChecked(true);
     return;
@@ -281,7 +284,8 @@ void WordListWindow::OpenStore() {
   model_.Reset(combined.Rows());
   writer_ = std::make_unique<StoreWriter>(std::move(opened.store), [this](const StoreStatus& s) {
     const QString message = QString::fromStdString(s.message);
-    QMetaObject::invokeMethod(this, [this, message] { Say(message); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, message] { Say(message); }, Qt::QueuedConnection);
   });
   if (!thisRun.empty()) writer_->Add(std::vector<WordRow>(thisRun.rbegin(), thisRun.rend()));
   keep_->setChecked(true);

@@ -40,8 +40,8 @@ TEST(RowToEnter, DecidesFromTheLookupAlone) {
   const EntryCase cases[] = {
       {"answered", Lookup("apple", "[ˈæpl]", "[ˈæpl]", "n. 苹果"), true, "apple"},
       {"trimmed", Lookup(" \t apple pie \r\n", "[x]", "", ""), true, "apple pie"},
-      {"ideographic spaces trimmed", Lookup("\xE3\x80\x80苹果\xE3\x80\x80", "", "", "apple"),
-       true, "苹果"},
+      {"ideographic spaces trimmed", Lookup("\xE3\x80\x80苹果\xE3\x80\x80", "", "", "apple"), true,
+       "苹果"},
       {"inner spaces stay", Lookup("a  b", "", "", "甲乙"), true, "a  b"},
       {"meaning alone", Lookup("的", "", "", "of"), true, "的"},
       {"one accent alone", Lookup("colour", "", "[ˈkʌlər]", ""), true, "colour"},

@@ -122,18 +122,21 @@ TEST_F(WindowTest, CtrlAThenCtrlCPutsTheWholeTableAsHtmlAndTabsMarkedOwn) {
   EXPECT_TRUE(html.contains(QStringLiteral("<td>rock &amp; roll</td>")));
   EXPECT_TRUE(html.contains(QStringLiteral("摇滚 &lt;乐&gt;")));
   EXPECT_LT(html.indexOf(QStringLiteral("cherry")), html.indexOf(QStringLiteral("apple")));
-  EXPECT_EQ(data.text(), QStringLiteral("单词\t英\t美\t释义\n"
-                                        "cherry\t[cherry]\t合成: [cherryʊ]\tn. 樱桃\n"
-                                        "rock & roll\t[rock & roll]\t合成: [rock & rollʊ]\t摇滚 <乐>\n"
-                                        "apple\t[apple]\t合成: [appleʊ]\tn. 苹果\n"));
+  EXPECT_EQ(data.text(),
+            QStringLiteral("单词\t英\t美\t释义\n"
+                           "cherry\t[cherry]\t合成: [cherryʊ]\tn. 樱桃\n"
+                           "rock & roll\t[rock & roll]\t合成: [rock & rollʊ]\t摇滚 <乐>\n"
+                           "apple\t[apple]\t合成: [appleʊ]\tn. 苹果\n"));
 }
 
 TEST_F(WindowTest, CopiesTheSelectedRowsOrAllWhenNoneIsSelected) {
   AddThree();
   window->table().selectRow(1);
   Press(window->table(), Qt::Key_C, Qt::ControlModifier);
-  EXPECT_EQ(Copied().text(),
-            QStringLiteral("单词\t英\t美\t释义\nrock & roll\t[rock & roll]\t合成: [rock & rollʊ]\t摇滚 <乐>\n"));
+  EXPECT_EQ(
+      Copied().text(),
+      QStringLiteral(
+          "单词\t英\t美\t释义\nrock & roll\t[rock & roll]\t合成: [rock & rollʊ]\t摇滚 <乐>\n"));
   window->table().clearSelection();
   window->CopyTable();  // "复制表格(&C)"
   EXPECT_EQ(Copied().text().count('\n'), 4);

@@ -140,7 +140,8 @@ void Scribbled(const std::string& path) {
   {
     OpenedStore opened = WordStore::Open(path);
     std::vector<WordRow> rows;
-    for (int i = 0; i < 300; ++i) rows.push_back(Row("word" + std::to_string(i), std::string(50, 'm')));
+    for (int i = 0; i < 300; ++i)
+      rows.push_back(Row("word" + std::to_string(i), std::string(50, 'm')));
     opened.store->Add(rows);
   }
   // Pages past the first overwritten: the header is fine, the tree is not.
@@ -248,9 +249,8 @@ TEST(StoreWriter, CommitsInOrderOffTheCallersThreadAndReportsFailures) {
   const std::string path = folder / "words.sqlite";
   std::vector<StoreStatus> failures;
   {
-    StoreWriter writer(WordStore::Open(path).store, [&](const StoreStatus& s) {
-      failures.push_back(s);
-    });
+    StoreWriter writer(WordStore::Open(path).store,
+                       [&](const StoreStatus& s) { failures.push_back(s); });
     writer.Add(Row("a"));
     writer.Add(std::vector<WordRow>{Row("b"), Row("c")});
     writer.Remove({"b"});
