@@ -14,6 +14,7 @@
 
 #include "app/wordlist/qt_table_clipboard.h"
 #include "platform/linux/qt_clipboard.h"
+#include "tests/wordlist/fault_folders.h"
 #include "tests/wordlist/temp_folder.h"
 
 namespace tellavox {
@@ -204,6 +205,22 @@ TEST_F(WindowTest, ADamagedStoreIsMovedAsideAndTheWindowSaysSo) {
   EXPECT_TRUE(window->IsKept());
   EXPECT_TRUE(window->statusLine().text().contains(QStringLiteral("已损坏")));
   EXPECT_TRUE(window->list().empty());
+}
+
+TEST_F(WindowTest, AFullDiskIsShownAndTheListGoesOn) {
+  std::filesystem::create_directories(folder / "tellavox");
+  SmallFileSystem small(folder / "tellavox", 256);
+  if (!small.mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+  window->SetKept(true);
+  ASSERT_TRUE(window->IsKept()) << window->statusLine().text().toStdString();
+  const std::string meaning(4000, 'm');  // 256 kB hold far fewer than 200 of these
+  for (int i = 0; i < 200; ++i) window->Add(Lookup("w" + std::to_string(i), meaning));
+  window->FlushStore();
+  QCoreApplication::processEvents();  // the writer's report comes back to the GUI thread
+  EXPECT_TRUE(window->statusLine().text().contains(QStringLiteral("磁盘已满")))
+      << window->statusLine().text().toStdString();
+  EXPECT_EQ(window->list().size(), 200u);
+  EXPECT_TRUE(window->IsKept());
 }
 
 }  // namespace
