@@ -1,0 +1,136 @@
+#include "app/wordlist/word_list_model.h"
+
+#include <algorithm>
+
+namespace tellavox {
+
+namespace {
+
+QString Utf8(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+QString MarkedTranscription(const std::string& transcription, TranscriptionSource source) {
+  QString mark;
+  switch (source) {
+    case TranscriptionSource::kNone:
+    case TranscriptionSource::kDictionary:
+      return Utf8(transcription);
+    case TranscriptionSource::kPronouncingDictionary:
+      mark = QStringLiteral("发音词典");
+      break;
+    case TranscriptionSource::kWordByWord:
+      mark = QStringLiteral("逐词");
+      break;
+    case TranscriptionSource::kPartlySynthesised:
+      mark = QStringLiteral("逐词（含合成）");
+      break;
+    case TranscriptionSource::kSynthesised:
+      mark = QStringLiteral("合成");
+      break;
+  }
+  return mark + QStringLiteral(": ") + Utf8(transcription);
+}
+
+int WordListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(list_.size());
+}
+
+int WordListModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(kColumnNames.size());
+}
+
+QVariant WordListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || static_cast<size_t>(index.row()) >= list_.size()) return {};
+  if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != Qt::AccessibleTextRole) {
+    return {};
+  }
+  const WordRow& row = list_.at(static_cast<size_t>(index.row()));
+  switch (index.column()) {
+    case 0:
+      return Utf8(row.word);
+    case 1:
+    case 2: {
+      const size_t accent = static_cast<size_t>(index.column() - 1);
+      return MarkedTranscription(row.transcriptions[accent], row.sources[accent]);
+    }
+    case 3:
+      return Utf8(row.meaning);
+    default:
+      return {};
+  }
+}
+
+QVariant WordListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole || section < 0) return {};
+  if (orientation == Qt::Vertical) return section + 1;
+  if (static_cast<size_t>(section) >= kColumnNames.size()) return {};
+  return Utf8(kColumnNames[static_cast<size_t>(section)]);
+}
+
+std::optional<std::string> WordListModel::Add(WordRow row) {
+  if (const std::optional<size_t> old = list_.Find(row.word)) {
+    const int place = static_cast<int>(*old);
+    beginRemoveRows({}, place, place);
+    list_.Remove({*old});
+    endRemoveRows();
+  }
+  std::optional<std::string> gone;
+  if (list_.size() == WordList::kMostRows) {
+    const int oldest = static_cast<int>(list_.size() - 1);
+    gone = list_.at(list_.size() - 1).word;
+    beginRemoveRows({}, oldest, oldest);
+    list_.Remove({list_.size() - 1});
+    endRemoveRows();
+  }
+  beginInsertRows({}, 0, 0);
+  list_.Add(std::move(row));
+  endInsertRows();
+  return gone;
+}
+
+std::vector<std::string> WordListModel::Remove(const std::vector<size_t>& places) {
+  std::vector<size_t> sorted = places;
+  std::sort(sorted.begin(), sorted.end(), std::greater<>());
+  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  std::vector<std::string> words;
+  for (size_t place : sorted) {
+    if (place >= list_.size()) continue;
+    words.push_back(list_.at(place).word);
+    beginRemoveRows({}, static_cast<int>(place), static_cast<int>(place));
+    list_.Remove({place});
+    endRemoveRows();
+  }
+  return words;
+}
+
+void WordListModel::Clear() {
+  beginResetModel();
+  list_.Clear();
+  endResetModel();
+}
+
+void WordListModel::Reset(const std::vector<WordRow>& newestFirst) {
+  beginResetModel();
+  list_.Assign(newestFirst);
+  endResetModel();
+}
+
+std::vector<TableRow> WordListModel::Cells(const std::vector<size_t>& places) const {
+  std::vector<TableRow> cells;
+  if (places.empty()) {
+    for (size_t i = 0; i < list_.size(); ++i) cells.push_back(CellsOf(list_.at(i)));
+  } else {
+    for (size_t place : places) {
+      if (place < list_.size()) cells.push_back(CellsOf(list_.at(place)));
+    }
+  }
+  return cells;
+}
+
+TableRow WordListModel::CellsOf(const WordRow& row) const {
+  return {row.word, MarkedTranscription(row.transcriptions[0], row.sources[0]).toStdString(),
+          MarkedTranscription(row.transcriptions[1], row.sources[1]).toStdString(), row.meaning};
+}
+
+}  // namespace tellavox

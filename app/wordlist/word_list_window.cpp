@@ -1,0 +1,305 @@
+#include "app/wordlist/word_list_window.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QShortcut>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+#include "wordlist/formats.h"
+
+namespace tellavox {
+
+namespace {
+
+const QString kTitle = QStringLiteral("生词表 — TELLAVOX");
+
+// The table's own Ctrl+C would copy one cell as plain text, not marked as the program's own,
+// and be looked up: it is taken over here, with Delete.
+class WordTable : public QTableView {
+ public:
+  WordTable(QWidget* parent, std::function<void()> copy, std::function<void()> remove)
+      : QTableView(parent), copy_(std::move(copy)), remove_(std::move(remove)) {}
+
+ protected:
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::ShortcutOverride) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (key->matches(QKeySequence::Copy) || key->key() == Qt::Key_Delete) {
+        event->accept();
+        return true;
+      }
+    }
+    return QTableView::event(event);
+  }
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->matches(QKeySequence::Copy)) {
+      copy_();
+    } else if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+      remove_();
+    } else {
+      QTableView::keyPressEvent(event);
+      return;
+    }
+    event->accept();
+  }
+
+ private:
+  std::function<void()> copy_;
+  std::function<void()> remove_;
+};
+
+bool AskWithBox(QWidget* parent, const QString& question) {
+  return QMessageBox::question(parent, kTitle, question, QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::No) == QMessageBox::Yes;
+}
+
+}  // namespace
+
+WordListWindow::WordListWindow(TableClipboard& clipboard, std::string storePath,
+                               Confirmation confirm)
+    : QWidget(nullptr, Qt::Window),
+      clipboard_(clipboard),
+      storePath_(std::move(storePath)),
+      confirm_(confirm ? std::move(confirm) : Confirmation(AskWithBox)) {
+  setWindowTitle(kTitle);
+  setObjectName(QStringLiteral("生词表"));
+  // An open word list does not keep the program running once the main window has closed.
+  setAttribute(Qt::WA_QuitOnClose, false);
+  BuildControls();
+  resize(560, 400);
+  if (WordStore::Exists(storePath_)) OpenStore();
+}
+
+WordListWindow::~WordListWindow() = default;  // the writer finishes its commits first
+
+void WordListWindow::BuildControls() {
+  table_ = new WordTable(
+      this, [this] { CopyTable(); }, [this] { DeleteSelected(); });
+  table_->setObjectName(QStringLiteral("生词表格"));
+  table_->setAccessibleName(QStringLiteral("生词表"));
+  table_->setAccessibleDescription(
+      QStringLiteral("查过的单词，最新的在最上面：单词、英、美、释义"));
+  table_->setModel(&model_);
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setTabKeyNavigation(false);  // Tab leaves the table for the buttons
+  table_->setWordWrap(false);
+  table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+  // One height for every row: no row is measured when rows come and go.
+  table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  table_->horizontalHeader()->setStretchLastSection(true);
+  table_->setColumnWidth(0, 120);
+  table_->setColumnWidth(1, 120);
+  table_->setColumnWidth(2, 120);
+
+  copyButton_ = new QPushButton(QStringLiteral("复制表格(&C)"), this);
+  copyButton_->setAccessibleDescription(
+      QStringLiteral("把选中的行（没有选中时全部）作为表格复制，可粘贴到文档或表格软件"));
+  exportButton_ = new QPushButton(QStringLiteral("导出(&E)…"), this);
+  exportButton_->setAccessibleDescription(
+      QStringLiteral("把生词表写入文件：CSV、抽认卡导入文本或 Markdown 表格"));
+  deleteButton_ = new QPushButton(QStringLiteral("删除(&D)"), this);
+  deleteButton_->setAccessibleDescription(QStringLiteral("删除选中的行"));
+  clearButton_ = new QPushButton(QStringLiteral("清空(&L)…"), this);
+  clearButton_->setAccessibleDescription(QStringLiteral("删除全部单词，先询问"));
+  keep_ = new QCheckBox(QStringLiteral("记住生词表(&K)"), this);
+  keep_->setAccessibleDescription(QStringLiteral("勾选后生词表保存在本机，下次启动仍在"));
+  status_ = new QLabel(this);
+  status_->setObjectName(QStringLiteral("生词表提示"));
+  status_->setAccessibleName(QStringLiteral("生词表的提示"));
+  status_->setWordWrap(true);
+  status_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  status_->setFocusPolicy(Qt::TabFocus);  // reachable by Tab, so a screen reader reads it
+  status_->hide();
+
+  connect(copyButton_, &QPushButton::clicked, this, &WordListWindow::CopyTable);
+  connect(exportButton_, &QPushButton::clicked, this, &WordListWindow::Export);
+  connect(deleteButton_, &QPushButton::clicked, this, &WordListWindow::DeleteSelected);
+  connect(clearButton_, &QPushButton::clicked, this, &WordListWindow::ClearAll);
+  connect(keep_, &QCheckBox::toggled, this, &WordListWindow::OnKeptToggled);
+  auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(close, &QShortcut::activated, this, &QWidget::close);
+  // Ctrl+A and Ctrl+C anywhere in the window, not only in the table (which takes them first).
+  auto* selectAll = new QShortcut(QKeySequence::SelectAll, this);
+  connect(selectAll, &QShortcut::activated, this, [this] {
+    table_->setFocus();
+    table_->selectAll();
+  });
+  auto* copy = new QShortcut(QKeySequence::Copy, this);
+  connect(copy, &QShortcut::activated, this, &WordListWindow::CopyTable);
+
+  auto* buttons = new QHBoxLayout;
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{copyButton_, exportButton_, deleteButton_, clearButton_}) {
+    buttons->addWidget(w);
+  }
+  buttons->addStretch();
+  buttons->addWidget(keep_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(table_, 1);
+  layout->addLayout(buttons);
+  layout->addWidget(status_);
+  setTabOrder(table_, copyButton_);
+  table_->setFocus();
+}
+
+void WordListWindow::Add(const FinishedLookup& lookup) {
+  std::optional<WordRow> row = RowToEnter(lookup);
+  if (!row) return;
+  if (writer_) writer_->Add(*row);  // the store trims its own oldest rows
+  model_.Add(std::move(*row));
+  emit rowAdded();
+}
+
+void WordListWindow::ShowWindow() {
+  if (isMinimized()) showNormal();
+  show();
+  raise();
+  activateWindow();
+  table_->setFocus();
+}
+
+std::vector<size_t> WordListWindow::SelectedPlaces() const {
+  std::vector<size_t> places;
+  for (const QModelIndex& index : table_->selectionModel()->selectedRows()) {
+    places.push_back(static_cast<size_t>(index.row()));
+  }
+  std::sort(places.begin(), places.end());
+  return places;
+}
+
+void WordListWindow::CopyTable() {
+  const std::vector<TableRow> cells = model_.Cells(SelectedPlaces());
+  if (cells.empty()) {
+    Say(QStringLiteral("生词表是空的，没有可复制的内容"));
+    return;
+  }
+  clipboard_.PutTable(HtmlTable(cells), TabSeparated(cells));
+  Say(QStringLiteral("已复制 %1 行").arg(cells.size()));
+}
+
+void WordListWindow::DeleteSelected() {
+  const std::vector<size_t> places = SelectedPlaces();
+  if (places.empty()) return;
+  std::vector<std::string> words = model_.Remove(places);
+  if (writer_) writer_->Remove(std::move(words));
+  // The row now at the first deleted place takes the current row, so Delete can go on.
+  const int next = std::min(static_cast<int>(places.front()), model_.rowCount() - 1);
+  if (next >= 0) table_->selectRow(next);
+}
+
+void WordListWindow::ClearAll() {
+  if (model_.list().empty()) return;
+  const QString question =
+      QStringLiteral("清空生词表？全部 %1 个单词将被删除%2。")
+          .arg(model_.list().size())
+          .arg(writer_ ? QStringLiteral("，保存的生词表也一起清空") : QString());
+  if (!confirm_(this, question)) return;
+  model_.Clear();
+  if (writer_) writer_->Clear();
+}
+
+void WordListWindow::Export() {
+  const QString csv = QStringLiteral("CSV (*.csv)");
+  const QString cards = QStringLiteral("抽认卡导入文本 (*.txt)");
+  const QString markdown = QStringLiteral("Markdown 表格 (*.md)");
+  QString chosen = csv;
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  // The desktop's dialog asks before an existing file is replaced.
+  const QString path = QFileDialog::getSaveFileName(
+      this, QStringLiteral("导出生词表"), folder + QStringLiteral("/生词表.csv"),
+      csv + QStringLiteral(";;") + cards + QStringLiteral(";;") + markdown, &chosen);
+  if (path.isEmpty()) return;
+  ExportFormat format = ExportFormat::kCsv;
+  if (chosen == cards) format = ExportFormat::kFlashcards;
+  if (chosen == markdown) format = ExportFormat::kMarkdown;
+  ExportTo(path.toStdString(), format);
+}
+
+bool WordListWindow::ExportTo(const std::string& path, ExportFormat format) {
+  const std::vector<TableRow> cells = model_.Cells({});
+  std::string bytes;
+  switch (format) {
+    case ExportFormat::kCsv:
+      bytes = Csv(cells);
+      break;
+    case ExportFormat::kFlashcards:
+      bytes = FlashcardText(cells);
+      break;
+    case ExportFormat::kMarkdown:
+      bytes = MarkdownTable(cells);
+      break;
+  }
+  const WriteResult result = WriteFileAtomically(path, bytes);
+  if (!result.ok()) {
+    Say(QString::fromStdString(DescribeWriteFailure(result, path)));
+    return false;
+  }
+  Say(QStringLiteral("已导出 %1 个单词到 %2").arg(cells.size()).arg(QString::fromStdString(path)));
+  return true;
+}
+
+void WordListWindow::OnKeptToggled(bool checked) {
+  if (checked == IsKept()) return;
+  if (checked) {
+    OpenStore();
+    return;
+  }
+  if (!confirm_(this,
+                QStringLiteral("不再记住生词表？保存的文件 %1 将被删除；本次运行的生词仍在列表中。")
+                    .arg(QString::fromStdString(storePath_)))) {
+    const QSignalBlocker blocker(keep_);
+    keep_->setChecked(true);
+    return;
+  }
+  CloseStore();
+  const StoreStatus deleted = WordStore::Delete(storePath_);
+  Say(deleted.ok() ? QStringLiteral("生词表不再保存，文件已删除")
+                   : QString::fromStdString(deleted.message));
+}
+
+void WordListWindow::SetKept(bool kept) {
+  keep_->setChecked(kept);  // the box always shows IsKept(), so this toggles when it differs
+}
+
+void WordListWindow::OpenStore() {
+  OpenedStore opened = WordStore::Open(storePath_);
+  if (!opened.notice.empty()) Say(QString::fromStdString(opened.notice));
+  const QSignalBlocker blocker(keep_);
+  if (!opened.store) {
+    keep_->setChecked(false);
+    return;
+  }
+  // The rows of this run so far stay on top of the kept ones and are kept too.
+  std::vector<WordRow> thisRun = model_.list().Rows();
+  std::vector<WordRow> merged = std::move(opened.rows);
+  WordList combined;
+  combined.Assign(merged);
+  for (auto it = thisRun.rbegin(); it != thisRun.rend(); ++it) combined.Add(*it);
+  model_.Reset(combined.Rows());
+  writer_ = std::make_unique<StoreWriter>(std::move(opened.store), [this](const StoreStatus& s) {
+    const QString message = QString::fromStdString(s.message);
+    QMetaObject::invokeMethod(
+        this, [this, message] { Say(message); }, Qt::QueuedConnection);
+  });
+  if (!thisRun.empty()) writer_->Add(std::vector<WordRow>(thisRun.rbegin(), thisRun.rend()));
+  keep_->setChecked(true);
+}
+
+void WordListWindow::CloseStore() { writer_.reset(); }
+
+void WordListWindow::FlushStore() {
+  if (writer_) writer_->Flush();
+}
+
+void WordListWindow::Say(const QString& text) {
+  status_->setText(text);
+  status_->setVisible(!text.isEmpty());
+}
+
+}  // namespace tellavox
