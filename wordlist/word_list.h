@@ -17,7 +17,7 @@
 namespace tellavox {
 
 /// Where a transcription came from; the window shows a mark for each but kDictionary.
-enum class TranscriptionSource {
+enum class RowSource {
   kNone,                   // no transcription in this accent
   kDictionary,             // the dictionary's own answer
   kPronouncingDictionary,  // the installed pronouncing dictionary
@@ -30,8 +30,8 @@ enum class TranscriptionSource {
 struct WordRow {
   std::string word;
   std::array<std::string, 2> transcriptions;
-  std::array<TranscriptionSource, 2> sources{TranscriptionSource::kNone,
-                                             TranscriptionSource::kNone};
+  std::array<RowSource, 2> sources{RowSource::kNone,
+                                             RowSource::kNone};
   std::string meaning;
 
   bool operator==(const WordRow&) const = default;
@@ -44,8 +44,8 @@ struct FinishedLookup {
   bool own = false;                           // the program's own copy
   bool noText = false;                        // the copy held no text
   std::array<std::string, 2> transcriptions;  // empty where neither answer nor proposal gave one
-  std::array<TranscriptionSource, 2> sources{TranscriptionSource::kNone,
-                                             TranscriptionSource::kNone};
+  std::array<RowSource, 2> sources{RowSource::kNone,
+                                             RowSource::kNone};
   std::string meaning;
 };
 

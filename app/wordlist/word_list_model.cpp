@@ -10,22 +10,22 @@ QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-QString MarkedTranscription(const std::string& transcription, TranscriptionSource source) {
+QString MarkedTranscription(const std::string& transcription, RowSource source) {
   QString mark;
   switch (source) {
-    case TranscriptionSource::kNone:
-    case TranscriptionSource::kDictionary:
+    case RowSource::kNone:
+    case RowSource::kDictionary:
       return Utf8(transcription);
-    case TranscriptionSource::kPronouncingDictionary:
+    case RowSource::kPronouncingDictionary:
       mark = QStringLiteral("发音词典");
       break;
-    case TranscriptionSource::kWordByWord:
+    case RowSource::kWordByWord:
       mark = QStringLiteral("逐词");
       break;
-    case TranscriptionSource::kPartlySynthesised:
+    case RowSource::kPartlySynthesised:
       mark = QStringLiteral("逐词（含合成）");
       break;
-    case TranscriptionSource::kSynthesised:
+    case RowSource::kSynthesised:
       mark = QStringLiteral("合成");
       break;
   }

@@ -6,7 +6,7 @@
 namespace tellavox {
 namespace {
 
-using S = TranscriptionSource;
+using S = RowSource;
 
 FinishedLookup Lookup(std::string copied, std::string british, std::string american,
                       std::string meaning) {
