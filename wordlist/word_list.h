@@ -30,8 +30,7 @@ enum class RowSource {
 struct WordRow {
   std::string word;
   std::array<std::string, 2> transcriptions;
-  std::array<RowSource, 2> sources{RowSource::kNone,
-                                             RowSource::kNone};
+  std::array<RowSource, 2> sources{RowSource::kNone, RowSource::kNone};
   std::string meaning;
 
   bool operator==(const WordRow&) const = default;
@@ -44,8 +43,7 @@ struct FinishedLookup {
   bool own = false;                           // the program's own copy
   bool noText = false;                        // the copy held no text
   std::array<std::string, 2> transcriptions;  // empty where neither answer nor proposal gave one
-  std::array<RowSource, 2> sources{RowSource::kNone,
-                                             RowSource::kNone};
+  std::array<RowSource, 2> sources{RowSource::kNone, RowSource::kNone};
   std::string meaning;
 };
 
