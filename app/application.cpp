@@ -63,12 +63,22 @@ Application::Application(const Platform& platform, const Addresses& addresses,
   QObject::connect(&window_, &MainWindow::updateRequested, &window_, [this] { update_.Start(); });
   QObject::connect(&window_, &MainWindow::introductionRequested, &window_,
                    [this] { commands_.ShowIntroduction(); });
+  QObject::connect(&window_, &MainWindow::wordListRequested, &window_,
+                   [this] { WordList().ShowWindow(); });
+  lookup_.OnFinished([this](const FinishedLookup& lookup) {
+    // A lookup that gives no row makes no window either.
+    if (!wordList_ && !RowToEnter(lookup)) return;
+    WordList().Add(lookup);
+  });
   QObject::connect(&window_, &MainWindow::forumRequested, &window_,
                    [this] { commands_.OpenForumPage(); });
   QObject::connect(&window_, &MainWindow::restartRequested, &window_,
                    [this] { commands_.Restart(); });
   // Closing the window, or the desktop session ending, stops the watching at once.
-  QObject::connect(&window_, &MainWindow::closing, &window_, [this] { StopWork(); });
+  QObject::connect(&window_, &MainWindow::closing, &window_, [this] {
+    StopWork();
+    if (wordList_) wordList_->close();
+  });
   // Esc in the web page closes the window as Esc in its own controls does.
   webView_.SetCloseRequested([this] { window_.close(); });
   if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
@@ -93,6 +103,14 @@ void Application::Start() {
       });
 }
 
+WordListWindow& Application::WordList() {
+  if (!wordList_) {
+    tableClipboard_ = std::make_unique<QtTableClipboard>();
+    wordList_ = std::make_unique<WordListWindow>(*tableClipboard_);
+  }
+  return *wordList_;
+}
+
 void Application::StopWork() {
   startWork_.Stop();
   watcher_.Stop();
@@ -103,6 +121,11 @@ void Application::StopWork() {
 
 void Application::Finish() {
   StopWork();
+  // Rows still on their way to a kept list are written before the process may end.
+  if (wordList_) {
+    wordList_->close();
+    wordList_->FlushStore();
+  }
   if (lookup_.Busy() || update_.Busy() || pronouncer_.Busy() || startWork_.Busy()) {
     webView_.Quit();
     platform_.process.Exit(0);

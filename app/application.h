@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <memory>
+
 #include "app/background_work.h"
 #include "app/built_in_addresses.h"
 #include "app/commands/commands.h"
@@ -20,6 +22,8 @@
 #include "app/window/transcription_menu.h"
 #include "app/window/transcription_note.h"
 #include "app/window/word_caption.h"
+#include "app/wordlist/qt_table_clipboard.h"
+#include "app/wordlist/word_list_window.h"
 #include "webview/web_view_host.h"
 
 namespace tellavox {
@@ -56,6 +60,8 @@ class Application {
  private:
   /// No more copies are watched and no result is applied.
   void StopWork();
+  /// The word list's window, made on first use: nothing of it is paid for at start-up.
+  WordListWindow& WordList();
 
   Platform platform_;
   const Addresses addresses_;
@@ -71,6 +77,8 @@ class Application {
   Commands commands_;
   Pronouncer pronouncer_;
   BackgroundWork startWork_;  // the connection check
+  std::unique_ptr<QtTableClipboard> tableClipboard_;
+  std::unique_ptr<WordListWindow> wordList_;
 };
 
 /// Creates the application object, the platform services and the window, and runs the event

@@ -27,6 +27,7 @@ const QString kCannotKeepAboveNotice = QStringLiteral("此桌面不能置顶本�
 const QString kFocusOnlyNotice = QStringLiteral("仅当本窗口有焦点时才能获取复制的文字");
 const char kRestartFailedCaption[] = "重启失败，请从桌面菜单重新启动。";
 
+const QString kWordListEntry = QStringLiteral("生词表(&W)…");
 const QString kTroubleMenu = QStringLiteral("软件出问题了&?");
 const QString kForumEntry = QStringLiteral("通过论坛联系我(&Quorvale)");
 const QString kRestartEntry = QStringLiteral("重启软件");

@@ -42,6 +42,7 @@ extern const QString kFocusOnlyNotice;
 extern const char kRestartFailedCaption[];
 
 // The menus (access keys marked "&").
+extern const QString kWordListEntry;
 extern const QString kTroubleMenu;
 extern const QString kForumEntry;
 extern const QString kRestartEntry;

@@ -70,11 +70,48 @@ void WordLookup::ShowResults(uint64_t copy, const Text& word, const WordResults&
   // why there is nothing to show.
   if (copy_.HeldNoText()) note_.SetState(texts::kNoTextNote);
   menu_.ShowResults(results);
+  Finished(word, results, nullptr);
   if (!html::TrimSpace(results.transcription).empty()) return;
   // The note keeps saying what the dictionary did until a proposal replaces it. A newer copy
   // cancels the phrase lookup, so a proposal that comes is always this lookup's.
-  phrases_.Start(searchUrl_, CopiedWords(word),
-                 [this](const Proposal& proposal) { menu_.ShowProposal(proposal); });
+  phrases_.Start(searchUrl_, CopiedWords(word), [this, word, results](const Proposal& proposal) {
+    menu_.ShowProposal(proposal);
+    Finished(word, results, &proposal);
+  });
+}
+
+namespace {
+RowSource RowSourceOf(ProposalKind kind) {
+  switch (kind) {
+    case ProposalKind::kNone:
+      return RowSource::kNone;
+    case ProposalKind::kWordByWord:
+      return RowSource::kWordByWord;
+    case ProposalKind::kPartlySynthesised:
+      return RowSource::kPartlySynthesised;
+    case ProposalKind::kSynthesised:
+      return RowSource::kSynthesised;
+  }
+  return RowSource::kNone;
+}
+}  // namespace
+
+void WordLookup::Finished(const Text& word, const WordResults& results, const Proposal* proposal) {
+  if (!finished_) return;
+  FinishedLookup lookup;
+  lookup.copied = Cp936ToUtf8(word);
+  lookup.noText = copy_.HeldNoText();
+  lookup.meaning = std::string(html::TrimSpace(results.meaning));
+  for (size_t i = 0; i < lookup.transcriptions.size(); ++i) {
+    if (!results.accents[i].empty()) {
+      lookup.transcriptions[i] = results.accents[i];
+      lookup.sources[i] = RowSource::kDictionary;
+    } else if (proposal && (*proposal)[i].kind != ProposalKind::kNone) {
+      lookup.transcriptions[i] = (*proposal)[i].transcription;
+      lookup.sources[i] = RowSourceOf((*proposal)[i].kind);
+    }
+  }
+  finished_(lookup);
 }
 
 }  // namespace tellavox

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "app/background_work.h"
 #include "app/copy/current_copy.h"
@@ -18,6 +19,7 @@
 #include "platform/http.h"
 #include "platform/phonemiser.h"
 #include "text/text.h"
+#include "wordlist/word_list.h"
 
 namespace tellavox {
 
@@ -44,6 +46,12 @@ class WordLookup {
   /// Without a transcription, a copy of words gets a proposal in the note (PhraseLookup).
   void LookUp(const Text& word);
 
+  /// finished runs on the GUI thread with every lookup of the current copy that has come to
+  /// an end: once with the dictionary's answer, and again when a proposal completes it.
+  void OnFinished(std::function<void(const FinishedLookup&)> finished) {
+    finished_ = std::move(finished);
+  }
+
   /// From now on no result is applied and no fetch starts; fetches still out are left to
   /// finish.
   void Shutdown() { work_.Stop(); }
@@ -52,6 +60,7 @@ class WordLookup {
 
  private:
   void ShowResults(uint64_t copy, const Text& word, const WordResults& results);
+  void Finished(const Text& word, const WordResults& results, const Proposal* proposal);
 
   MainWindow& window_;
   TranscriptionNote& note_;
@@ -62,6 +71,7 @@ class WordLookup {
   const Text searchUrl_;
   BackgroundWork work_;
   PhraseLookup phrases_;
+  std::function<void(const FinishedLookup&)> finished_;
 };
 
 }  // namespace tellavox

@@ -116,6 +116,8 @@ void MainWindow::BuildMenus() {
           &MainWindow::updateRequested);
   connect(about->addAction(QStringLiteral("&introduction")), &QAction::triggered, this,
           &MainWindow::introductionRequested);
+  connect(about->addAction(texts::kWordListEntry), &QAction::triggered, this,
+          &MainWindow::wordListRequested);
   QMenu* trouble = menuBar()->addMenu(texts::kTroubleMenu);
   connect(trouble->addAction(texts::kForumEntry), &QAction::triggered, this,
           &MainWindow::forumRequested);

@@ -55,6 +55,7 @@ class MainWindow : public QMainWindow {
  signals:
   void updateRequested();        // "about" → "update"
   void introductionRequested();  // "about" → "introduction"
+  void wordListRequested();      // "about" → "生词表(&W)…"
   void forumRequested();         // "软件出问题了?" → "通过论坛联系我(Quorvale)"
   void restartRequested();       // "软件出问题了?" → "重启软件"
   /// The window is closing (close box, Alt+F4, Esc); it always may.
