@@ -17,6 +17,7 @@ namespace {
 
 constexpr char32_t kPrimary = U'ˈ';
 constexpr char32_t kSecondary = U'ˌ';
+constexpr bool kUsStressOnlyOverReduced = true;
 
 // A word of the dictionary-style IPA as sounds: a stress mark, a vowel (with its length
 // mark, or a diphthong) or a consonant.
@@ -94,8 +95,12 @@ bool IsVoicelessFricative(const Sound& s) {
   return s.symbol == U"f" || s.symbol == U"θ" || s.symbol == U"s";
 }
 
-// Whether the syllable of the vowel at i carries a stress mark.
+size_t Nuclei(const std::vector<Sound>& sounds);
+
+// Whether the syllable of the vowel at i carries a stress mark; the one syllable of a word
+// of one does, unwritten.
 bool Stressed(const std::vector<Sound>& sounds, size_t i) {
+  if (Nuclei(sounds) == 1) return true;
   for (size_t k = i; k-- > 0;) {
     if (sounds[k].vowel) return false;
     if (sounds[k].stress()) return true;
@@ -123,6 +128,23 @@ void BathVowel(std::vector<Sound>& sounds) {
   }
 }
 
+// The n of in-, un-, con-, en- and syn- stays n before k and ɡ ("increase" [ɪnˈkriːs],
+// "unconscious" [ʌnˈkɒnʃəs]), where the synthesiser assimilates it to ŋ.
+void PrefixNasal(std::vector<Sound>& sounds, std::string_view spelling) {
+  static constexpr std::array<std::string_view, 5> kPrefixes = {"in", "un", "con", "en", "syn"};
+  for (std::string_view prefix : kPrefixes) {
+    if (!spelling.starts_with(prefix) || spelling.size() <= prefix.size() + 2) continue;
+    const char next = spelling[prefix.size()];
+    if (next != 'c' && next != 'k' && next != 'g' && next != 'q') continue;
+    // The prefix's nasal: the first consonant after the first vowel.
+    for (size_t i = 1; i + 1 < sounds.size(); ++i) {
+      if (!sounds[i - 1].vowel) continue;
+      if (sounds[i].symbol == U"ŋ") sounds[i].symbol = U"n";
+      return;
+    }
+  }
+}
+
 // en-, em-, ex- before the stressed syllable are ɪ: "enhance" [ɪnˈhɑːns], "exams" [ɪɡˈzæmz].
 void UnstressedPrefix(std::vector<Sound>& sounds, std::string_view spelling) {
   if (sounds.size() < 3 || sounds[0].symbol != U"e") return;
@@ -140,21 +162,60 @@ void UnstressedPrefix(std::vector<Sound>& sounds, std::string_view spelling) {
   sounds[0].symbol = U"ɪ";
 }
 
-// happY: a word's last vowel, unstressed, written i ("happy" [ˈhæpi], "coffee" [ˈkɒfi]).
-void HappyVowel(std::vector<Sound>& sounds) {
-  if (sounds.empty() || !sounds.back().vowel || Nuclei(sounds) < 2) return;
-  if (Stressed(sounds, sounds.size() - 1)) return;
-  if (sounds.back().symbol == U"ɪ" || sounds.back().symbol == U"iː") sounds.back().symbol = U"i";
+// happY: a word's last vowel, unstressed, written i ("happy" [ˈhæpi], "coffee" [ˈkɒfi]), also
+// before the -s and -d of a y word ("copies" [ˈkɒpiz], "carried" [ˈkærid]).
+void HappyVowel(std::vector<Sound>& sounds, std::string_view spelling) {
+  if (sounds.empty() || Nuclei(sounds) < 2) return;
+  size_t last = sounds.size() - 1;
+  if (!sounds[last].vowel && last > 0 &&
+      ((sounds[last].symbol == U"z" && EndsWith(spelling, "ies")) ||
+       (sounds[last].symbol == U"d" && EndsWith(spelling, "ied")))) {
+    --last;
+  }
+  if (!sounds[last].vowel || Stressed(sounds, last)) return;
+  if (sounds[last].symbol == U"ɪ" || sounds[last].symbol == U"iː") sounds[last].symbol = U"i";
 }
 
-// The weak endings -ed and -es after t, d or a sibilant are ɪd and ɪz, not əd and əz.
+// The weak endings -ed after t or d and -es after a sibilant are ɪd and ɪz, not əd and əz.
 void WeakEndings(std::vector<Sound>& sounds, std::string_view spelling) {
-  if (sounds.size() < 3) return;
+  if (sounds.size() < 4) return;
+  const std::u32string& before = sounds[sounds.size() - 3].symbol;
   Sound& vowel = sounds[sounds.size() - 2];
   const std::u32string& last = sounds.back().symbol;
   if (vowel.symbol != U"ə") return;
-  if ((last == U"d" && EndsWith(spelling, "ed")) || (last == U"z" && EndsWith(spelling, "es"))) {
-    vowel.symbol = U"ɪ";
+  const bool past = last == U"d" && EndsWith(spelling, "ed") && (before == U"t" || before == U"d");
+  const bool plural = last == U"z" && EndsWith(spelling, "es") &&
+                      (before == U"s" || before == U"z" || before == U"ʃ" || before == U"ʒ" ||
+                       before == U"tʃ" || before == U"dʒ");
+  if (past || plural) vowel.symbol = U"ɪ";
+}
+
+// Unstressed vowels British dictionaries write reduced: uː before another vowel or after j in
+// a syllable without stress is ʊ ("mutual" [ˈmjuːtʃʊəl], "communist" [ˈkɒmjʊnɪst]), and the
+// ɒ of a first syllable before the stressed one is ə ("observe" [əbˈzɜːv]).
+void ReducedVowels(std::vector<Sound>& sounds) {
+  const size_t nuclei = Nuclei(sounds);
+  if (nuclei < 2) return;
+  bool firstVowel = true;
+  for (size_t i = 0; i < sounds.size(); ++i) {
+    if (!sounds[i].vowel) continue;
+    const bool stressed = Stressed(sounds, i);
+    if (!stressed && sounds[i].symbol == U"uː") {
+      const bool afterJ = i > 1 && sounds[i - 1].symbol == U"j";  // not "unite" [juːˈnaɪt]
+      const bool beforeVowel = i + 1 < sounds.size() && sounds[i + 1].vowel;
+      if (afterJ || beforeVowel) sounds[i].symbol = U"ʊ";
+    }
+    if (firstVowel && !stressed && sounds[i].symbol == U"ɒ") {
+      // Reduced only where the stress comes next.
+      for (size_t k = i + 1; k < sounds.size(); ++k) {
+        if (sounds[k].stress()) {
+          if (sounds[k].symbol[0] == kPrimary) sounds[i].symbol = U"ə";
+          break;
+        }
+        if (sounds[k].vowel) break;
+      }
+    }
+    firstVowel = false;
   }
 }
 
@@ -164,8 +225,17 @@ bool UsStress(std::vector<Sound>& sounds, std::string_view usEntry) {
   const std::vector<Sound> us = Sounds(usEntry);
   const size_t nuclei = Nuclei(sounds);
   const int wanted = PrimaryNucleus(us);
-  if (nuclei < 2 || Nuclei(us) != nuclei || wanted < 0 || PrimaryNucleus(sounds) == wanted) {
-    return false;
+  const int had = PrimaryNucleus(sounds);
+  if (nuclei < 2 || Nuclei(us) != nuclei || wanted < 0 || had == wanted) return false;
+  if (kUsStressOnlyOverReduced) {
+    int nucleus = -1;
+    std::u32string stressedVowel;
+    for (const Sound& s : sounds) {
+      if (s.vowel && ++nucleus == had) stressedVowel = s.symbol;
+    }
+    if (had >= 0 && stressedVowel != U"ə" && stressedVowel != U"ɪ" && stressedVowel != U"i") {
+      return false;
+    }
   }
   std::vector<Sound> moved;
   int nucleus = -1;
@@ -199,15 +269,19 @@ SourcedTranscription FromOnlineDictionary(std::string transcription) {
 }
 
 std::string BritishStyle(std::string_view styled, std::string_view spelling,
-                         std::string_view usEntry) {
+                         std::string_view usEntry, const BritishRules& rules) {
   const std::string_view bare = BareTranscription(styled);
   if (bare.empty() || bare.find(' ') != std::string_view::npos) return std::string(styled);
   std::vector<Sound> sounds = Sounds(bare);
-  UnstressedPrefix(sounds, spelling);
-  BathVowel(sounds);
-  WeakEndings(sounds, spelling);
-  const bool moved = UsStress(sounds, usEntry);
-  HappyVowel(sounds);
+  if (rules.unstressedPrefix) {
+    UnstressedPrefix(sounds, spelling);
+    PrefixNasal(sounds, spelling);
+  }
+  if (rules.bathVowel) BathVowel(sounds);
+  if (rules.weakEndings) WeakEndings(sounds, spelling);
+  const bool moved = rules.usStress && UsStress(sounds, usEntry);
+  if (rules.happyVowel) HappyVowel(sounds, spelling);
+  if (rules.reducedVowels) ReducedVowels(sounds);
   const std::string written = Written(sounds);
   return moved ? DictionaryStyleIpa(written, Accent::kBritish) : Bracketed(written);
 }

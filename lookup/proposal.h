@@ -52,11 +52,21 @@ SourcedTranscription ProposeTranscription(std::string_view copiedWord, Accent ac
 /// says which sources its words came from; kNone when any word has none.
 SourcedTranscription JoinWordByWord(const std::vector<SourcedTranscription>& words);
 
+/// The British rules, each on by default; the benchmark measures them one by one.
+struct BritishRules {
+  bool bathVowel = true;        // TRAP → ɑː before a voiceless fricative or n + s/tʃ
+  bool unstressedPrefix = true;  // en-, em-, ex- before the stress: ɪ
+  bool happyVowel = true;        // a final unstressed i
+  bool weakEndings = false;      // -ed, -es: ɪd, ɪz (measures worse: off)
+  bool usStress = false;         // the US entry's primary stress (measures no better: off)
+  bool reducedVowels = true;     // unstressed uː → ʊ, a first unstressed ɒ → ə
+};
+
 /// The synthesiser's British transcription (already in the dictionary's style, "[…]") with
 /// the British rules applied: the BATH vowel, unstressed prefixes, final happY, weak endings,
 /// and usEntry's primary stress (bare, "" for none) where the two disagree only in stress.
 /// spelling is the word in plain lower-case letters.
 std::string BritishStyle(std::string_view styled, std::string_view spelling,
-                         std::string_view usEntry);
+                         std::string_view usEntry, const BritishRules& rules = {});
 
 }  // namespace tellavox
