@@ -173,10 +173,15 @@ DictionaryTranscription PronouncingDictionary::Transcribe(std::string_view word)
     // take them a silent e ("hop" + "e") and a doubled consonant undone ("stopp" → "stop").
     std::vector<std::string> bases = {stem + std::string(rule.refill)};
     if (rule.refill.empty() && rule.ending != Ending::kPlural && rule.ending != Ending::kLy) {
-      bases.push_back(stem + "e");
-      if (stem.size() >= 2 && stem.back() == stem[stem.size() - 2]) {
-        bases.push_back(stem.substr(0, stem.size() - 1));
-      }
+      // A stem ending in one vowel letter and one consonant letter lost a silent e ("hop" of
+      // "hoped" is hope's) more often than it is the base itself ("opened": open).
+      const auto vowel = [](char c) { return std::string_view("aeiou").find(c) != std::string_view::npos; };
+      const size_t n = stem.size();
+      const bool lostE = n >= 2 && !vowel(stem[n - 1]) && vowel(stem[n - 2]) &&
+                         (n < 3 || !vowel(stem[n - 3])) && stem[n - 1] != 'w' &&
+                         stem[n - 1] != 'x' && stem[n - 1] != 'y';
+      bases.insert(lostE ? bases.begin() : bases.end(), stem + "e");
+      if (n >= 2 && stem.back() == stem[n - 2]) bases.push_back(stem.substr(0, n - 1));
     }
     if (rule.ending == Ending::kPlural && rule.suffix == "es") {
       // "-es" only after a sibilant spelling; "hopes" is hope + s.
