@@ -86,9 +86,9 @@ void PhraseLookup::Synthesise() {
         for (size_t w = 0; w < words.size(); ++w) {
           for (size_t i = 0; i < kAccents.size(); ++i) {
             if (!missing[w][i]) continue;
-            transcriptions[w][i] = ProposeTranscription(words[w], kAccents[i],
-                                                        InstalledUsDictionary(), phonemiser)
-                                       .transcription;
+            transcriptions[w][i] =
+                ProposeTranscription(words[w], kAccents[i], InstalledUsDictionary(), phonemiser)
+                    .transcription;
           }
         }
         return ComposeProposal(transcriptions, missing);

@@ -20,8 +20,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -33,8 +33,8 @@
 #include "lookup/arpabet.h"
 #include "lookup/ipa_style.h"
 #include "lookup/phrase.h"
-#include "lookup/proposal.h"
 #include "lookup/pronouncing_dictionary.h"
+#include "lookup/proposal.h"
 #include "platform/linux/espeak/espeak_engine.h"
 #include "text/utf8.h"
 
@@ -84,7 +84,8 @@ struct Score {
   }
   std::string Line() const {
     char line[128];
-    std::snprintf(line, sizeof line, "phonemes %5.1f %%  stress %5.1f %%", Pct(phonemes), Pct(stress));
+    std::snprintf(line, sizeof line, "phonemes %5.1f %%  stress %5.1f %%", Pct(phonemes),
+                  Pct(stress));
     return line;
   }
   double Pct(size_t n) const { return words == 0 ? 0 : 100.0 * n / words; }
@@ -108,7 +109,8 @@ std::map<std::string, std::vector<std::string>> ReadCmu(const std::string& index
 }
 
 bool PlainWord(const std::string& w) {
-  return w.size() >= 2 && std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  return w.size() >= 2 &&
+         std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
 std::vector<std::string> EveryNth(const std::vector<std::string>& words, size_t n) {
@@ -147,12 +149,13 @@ int Run(const std::string& britfone) {
   const double firstMs = Ms(Clock::now() - t0);
   std::printf("First search (maps the file): %.3f ms, RSS +%ld kB, gave %s\n", firstMs,
               RssKb() - rssBefore, first.transcription.c_str());
-  const std::vector<std::string> probes = {"zebra", "quixotic", "running", "zorbulates",
-                                           "antidisestablishment", "the", "Zürich"};
+  const std::vector<std::string> probes = {
+      "zebra", "quixotic", "running", "zorbulates", "antidisestablishment", "the", "Zürich"};
   t0 = Clock::now();
   constexpr int kRounds = 20000;
   size_t found = 0;
-  for (int i = 0; i < kRounds; ++i) found += dictionary.Transcribe(probes[i % probes.size()]).kind != EntryKind::kNone;
+  for (int i = 0; i < kRounds; ++i)
+    found += dictionary.Transcribe(probes[i % probes.size()]).kind != EntryKind::kNone;
   std::printf("Later searches: %.2f us each (%zu of %d found), RSS +%ld kB since start\n",
               Ms(Clock::now() - t0) * 1000.0 / kRounds, found, kRounds, RssKb() - rssBefore);
 
@@ -160,14 +163,16 @@ int Run(const std::string& britfone) {
   CachedPhonemiser phonemiser(engine);
   t0 = Clock::now();
   ProposeTranscription("zorbulate", Accent::kAmerican, dictionary, phonemiser);
-  std::printf("First synthesised proposal (loads the synthesiser): %.1f ms\n", Ms(Clock::now() - t0));
+  std::printf("First synthesised proposal (loads the synthesiser): %.1f ms\n",
+              Ms(Clock::now() - t0));
   t0 = Clock::now();
   for (const char* w : {"plinth", "quagmire", "vexillology", "snorkel"}) {
     ProposeTranscription(w, Accent::kAmerican, dictionary, phonemiser);
   }
   std::printf("Later synthesised proposals: %.1f ms each\n", Ms(Clock::now() - t0) / 4);
   t0 = Clock::now();
-  for (int i = 0; i < 1000; ++i) ProposeTranscription("hello", Accent::kAmerican, dictionary, phonemiser);
+  for (int i = 0; i < 1000; ++i)
+    ProposeTranscription("hello", Accent::kAmerican, dictionary, phonemiser);
   std::printf("Later dictionary proposals: %.1f us each\n\n", Ms(Clock::now() - t0));
 
   // The references and the word lists.
@@ -202,7 +207,8 @@ int Run(const std::string& britfone) {
         AppendUtf8(phones, c == U'ɐ' ? U'ʌ' : c == U'g' ? U'ɡ' : c);
       }
       if (!PlainWord(word)) continue;
-      brit.push_back({word, std::string(BareTranscription(DictionaryStyleIpa(phones, Accent::kBritish)))});
+      brit.push_back(
+          {word, std::string(BareTranscription(DictionaryStyleIpa(phones, Accent::kBritish)))});
     }
   }
   if (cmu.size() < 100000 || lowerList.empty() || brit.size() < 1000) {
@@ -215,17 +221,25 @@ int Run(const std::string& britfone) {
   for (const BritRow& row : brit) britWords.insert(row.word);
   for (const auto& [word, _] : cmu) {
     if (!PlainWord(word)) continue;
-    if (britWords.count(word)) common.push_back(word);
-    else if (capitalList.count(word) && !lowerList.count(word)) names.push_back(word);
-    else if (!lowerList.count(word) && !capitalList.count(word)) rare.push_back(word);
+    if (britWords.count(word))
+      common.push_back(word);
+    else if (capitalList.count(word) && !lowerList.count(word))
+      names.push_back(word);
+    else if (!lowerList.count(word) && !capitalList.count(word))
+      rare.push_back(word);
   }
 
   std::printf("US accent, words in the dictionary (before: synthesiser -> after: proposal):\n");
-  for (const auto& [name, words] : {std::pair<const char*, const std::vector<std::string>&>{"common", common}, {"rare", rare}, {"names", names}}) {
+  for (const auto& [name, words] :
+       {std::pair<const char*, const std::vector<std::string>&>{"common", common},
+        {"rare", rare},
+        {"names", names}}) {
     Score before, after;
     for (const std::string& w : EveryNth(words, kSample)) {
-      before.Add(DictionaryStyleIpa(phonemiser.ToIpa(w, Accent::kAmerican), Accent::kAmerican), cmu.at(w));
-      after.Add(ProposeTranscription(w, Accent::kAmerican, dictionary, phonemiser).transcription, cmu.at(w));
+      before.Add(DictionaryStyleIpa(phonemiser.ToIpa(w, Accent::kAmerican), Accent::kAmerican),
+                 cmu.at(w));
+      after.Add(ProposeTranscription(w, Accent::kAmerican, dictionary, phonemiser).transcription,
+                cmu.at(w));
     }
     std::printf("  %-7s %4zu words  before %s  ->  after %s\n", name, before.words,
                 before.Line().c_str(), after.Line().c_str());
@@ -257,7 +271,8 @@ int Run(const std::string& britfone) {
   for (const std::string& w : heldOut) {
     const std::string synthesised =
         DictionaryStyleIpa(phonemiser.ToIpa(w, Accent::kAmerican), Accent::kAmerican);
-    const SourcedTranscription proposed = ProposeTranscription(w, Accent::kAmerican, without, phonemiser);
+    const SourcedTranscription proposed =
+        ProposeTranscription(w, Accent::kAmerican, without, phonemiser);
     if (proposed.source == TranscriptionSource::kPronouncingDictionary) {
       inflBefore.Add(synthesised, cmu.at(w));
       inflAfter.Add(proposed.transcription, cmu.at(w));
@@ -266,7 +281,8 @@ int Run(const std::string& britfone) {
       outsideAfter.Add(proposed.transcription, cmu.at(w));
     }
   }
-  std::printf("US accent, %zu words with a regular ending taken out of the dictionary:\n", heldOut.size());
+  std::printf("US accent, %zu words with a regular ending taken out of the dictionary:\n",
+              heldOut.size());
   std::printf("  built from a base's entry: %4zu words  before %s  ->  after %s\n", inflAfter.words,
               inflBefore.Line().c_str(), inflAfter.Line().c_str());
   std::printf("  outside every entry:       %4zu words  before %s  ->  after %s\n\n",
@@ -276,23 +292,27 @@ int Run(const std::string& britfone) {
   std::printf("British accent, %zu words of %s:\n", brit.size(), britfone.c_str());
   const BritishRules none{false, false, false, false, false, false};
   std::vector<std::pair<std::string, BritishRules>> variants = {{"before (synthesiser)", none}};
-  const char* names5[] = {"BATH vowel", "unstressed prefix", "happY", "weak endings", "US stress", "reduced vowels"};
+  const char* names5[] = {"BATH vowel",   "unstressed prefix", "happY",
+                          "weak endings", "US stress",         "reduced vowels"};
   for (int r = 0; r < 6; ++r) {
     BritishRules only = none;
-    bool* flags[] = {&only.bathVowel, &only.unstressedPrefix, &only.happyVowel, &only.weakEndings, &only.usStress, &only.reducedVowels};
+    bool* flags[] = {&only.bathVowel,   &only.unstressedPrefix, &only.happyVowel,
+                     &only.weakEndings, &only.usStress,         &only.reducedVowels};
     *flags[r] = true;
     variants.push_back({std::string("only ") + names5[r], only});
   }
   for (int r = 0; r < 6; ++r) {
     BritishRules allBut;
-    bool* flags[] = {&allBut.bathVowel, &allBut.unstressedPrefix, &allBut.happyVowel, &allBut.weakEndings, &allBut.usStress, &allBut.reducedVowels};
+    bool* flags[] = {&allBut.bathVowel,   &allBut.unstressedPrefix, &allBut.happyVowel,
+                     &allBut.weakEndings, &allBut.usStress,         &allBut.reducedVowels};
     *flags[r] = false;
     variants.push_back({std::string("all but ") + names5[r], allBut});
   }
   for (const auto& [name, rules] : variants) {
     Score score;
     for (const BritRow& row : brit) {
-      const std::string styled = DictionaryStyleIpa(phonemiser.ToIpa(row.word, Accent::kBritish), Accent::kBritish);
+      const std::string styled =
+          DictionaryStyleIpa(phonemiser.ToIpa(row.word, Accent::kBritish), Accent::kBritish);
       score.Add(BritishStyle(styled, row.word, dictionary.Entry(row.word), rules), {row.reference});
     }
     std::printf("  %-24s %s\n", name.c_str(), score.Line().c_str());

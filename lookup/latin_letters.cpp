@@ -21,9 +21,9 @@ struct Run {
   std::string_view plain;
 };
 constexpr std::array<Run, 22> kExtendedA = {
-    Run{6, "a"},  {8, "c"},  {4, "d"}, {10, "e"}, {8, "g"}, {4, "h"}, {10, "i"}, {2, "ij"},
-    Run{2, "j"},  {3, "k"},  {10, "l"}, {9, "n"}, {6, "o"}, {2, "oe"}, {6, "r"}, {8, "s"},
-    Run{6, "t"},  {12, "u"}, {2, "w"}, {3, "y"}, {6, "z"}, {1, "s"}};
+    Run{6, "a"}, {8, "c"},  {4, "d"},  {10, "e"}, {8, "g"}, {4, "h"},  {10, "i"}, {2, "ij"},
+    Run{2, "j"}, {3, "k"},  {10, "l"}, {9, "n"},  {6, "o"}, {2, "oe"}, {6, "r"},  {8, "s"},
+    Run{6, "t"}, {12, "u"}, {2, "w"},  {3, "y"},  {6, "z"}, {1, "s"}};
 
 }  // namespace
 
@@ -45,13 +45,26 @@ std::string_view PlainLowerLetter(char32_t c) {
   // carry here; the others read as themselves to nobody's dictionary.
   if (c >= 0x180 && c <= 0x24F) {
     switch (c) {
-      case 0x1CD: case 0x1CE: return "a";
-      case 0x1CF: case 0x1D0: return "i";
-      case 0x1D1: case 0x1D2: return "o";
-      case 0x1D3: case 0x1D4: return "u";
-      case 0x218: case 0x219: return "s";
-      case 0x21A: case 0x21B: return "t";
-      default: return "?";
+      case 0x1CD:
+      case 0x1CE:
+        return "a";
+      case 0x1CF:
+      case 0x1D0:
+        return "i";
+      case 0x1D1:
+      case 0x1D2:
+        return "o";
+      case 0x1D3:
+      case 0x1D4:
+        return "u";
+      case 0x218:
+      case 0x219:
+        return "s";
+      case 0x21A:
+      case 0x21B:
+        return "t";
+      default:
+        return "?";
     }
   }
   return {};

@@ -47,7 +47,8 @@ std::string_view Search(std::string_view data, std::string_view key) {
     const size_t tab = line.find('\t');
     const std::string_view word = line.substr(0, tab);
     const int order = word.compare(key);
-    if (order == 0) return tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1);
+    if (order == 0)
+      return tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1);
     if (order < 0) {
       low = end + 1;
     } else {
@@ -175,7 +176,9 @@ DictionaryTranscription PronouncingDictionary::Transcribe(std::string_view word)
     if (rule.refill.empty() && rule.ending != Ending::kPlural && rule.ending != Ending::kLy) {
       // A stem ending in one vowel letter and one consonant letter lost a silent e ("hop" of
       // "hoped" is hope's) more often than it is the base itself ("opened": open).
-      const auto vowel = [](char c) { return std::string_view("aeiou").find(c) != std::string_view::npos; };
+      const auto vowel = [](char c) {
+        return std::string_view("aeiou").find(c) != std::string_view::npos;
+      };
       const size_t n = stem.size();
       const bool lostE = n >= 2 && !vowel(stem[n - 1]) && vowel(stem[n - 2]) &&
                          (n < 3 || !vowel(stem[n - 3])) && stem[n - 1] != 'w' &&

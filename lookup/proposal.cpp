@@ -24,7 +24,9 @@ constexpr bool kUsStressOnlyOverReduced = true;
 struct Sound {
   std::u32string symbol;
   bool vowel = false;
-  bool stress() const { return symbol.size() == 1 && (symbol[0] == kPrimary || symbol[0] == kSecondary); }
+  bool stress() const {
+    return symbol.size() == 1 && (symbol[0] == kPrimary || symbol[0] == kSecondary);
+  }
 };
 
 bool IsVowelLetter(char32_t c) {
@@ -120,8 +122,8 @@ void BathVowel(std::vector<Sound>& sounds) {
     const Sound* first = at(i + 1);
     const Sound* second = at(i + 2);
     if (first == nullptr) continue;
-    const bool fricative =
-        IsVoicelessFricative(*first) && (second == nullptr || (!second->vowel && !second->stress()));
+    const bool fricative = IsVoicelessFricative(*first) &&
+                           (second == nullptr || (!second->vowel && !second->stress()));
     const bool nasal = first->symbol == U"n" && second != nullptr &&
                        (second->symbol == U"s" || second->symbol == U"tʃ") && at(i + 3) == nullptr;
     if (fricative || nasal) sounds[i].symbol = U"ɑː";
@@ -148,8 +150,8 @@ void PrefixNasal(std::vector<Sound>& sounds, std::string_view spelling) {
 // en-, em-, ex- before the stressed syllable are ɪ: "enhance" [ɪnˈhɑːns], "exams" [ɪɡˈzæmz].
 void UnstressedPrefix(std::vector<Sound>& sounds, std::string_view spelling) {
   if (sounds.size() < 3 || sounds[0].symbol != U"e") return;
-  const bool prefix = spelling.starts_with("en") || spelling.starts_with("em") ||
-                      spelling.starts_with("ex");
+  const bool prefix =
+      spelling.starts_with("en") || spelling.starts_with("em") || spelling.starts_with("ex");
   if (!prefix) return;
   const std::u32string& next = sounds[1].symbol;
   if (next != U"n" && next != U"m" && next != U"k" && next != U"ɡ") return;

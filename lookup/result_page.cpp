@@ -58,8 +58,8 @@ int LabelledAccent(std::string_view text) {
 // 美), else by their order (英 first).
 std::array<std::string, 2> ByLabels(const std::vector<std::pair<int, std::string>>& pieces) {
   std::array<std::string, 2> accents;
-  const bool labelled = std::any_of(pieces.begin(), pieces.end(),
-                                    [](const auto& piece) { return piece.first >= 0; });
+  const bool labelled =
+      std::any_of(pieces.begin(), pieces.end(), [](const auto& piece) { return piece.first >= 0; });
   for (size_t i = 0; i < pieces.size(); ++i) {
     const int accent = labelled ? pieces[i].first : static_cast<int>(i);
     if (accent < 0 || accent > 1 || !accents[static_cast<size_t>(accent)].empty()) continue;
@@ -72,7 +72,7 @@ std::array<std::string, 2> ByLabels(const std::vector<std::pair<int, std::string
 // behind the first one's end), each with the label just in front of it.
 std::array<std::string, 2> ClassicAccents(std::string_view page) {
   std::vector<std::pair<int, std::string>> pieces;
-  size_t from = 0;     // where the window for the next span's label starts
+  size_t from = 0;      // where the window for the next span's label starts
   size_t searched = 0;  // where the next span is looked for
   for (int k = 0; k < 2; ++k) {
     const size_t start = page.find(kClassicPhoneticStart, searched);
@@ -83,8 +83,9 @@ std::array<std::string, 2> ClassicAccents(std::string_view page) {
     if (end == std::string_view::npos) break;
     const size_t windowStart = std::max(from, start > kLabelReach ? start - kLabelReach : 0);
     const int label = LabelledAccent(page.substr(windowStart, start - windowStart));
-    pieces.emplace_back(label, Trimmed(html::PlainText(page.substr(contentStart, end - contentStart),
-                                                       false, kPaneTextLimit)));
+    pieces.emplace_back(
+        label, Trimmed(html::PlainText(page.substr(contentStart, end - contentStart), false,
+                                       kPaneTextLimit)));
     from = searched = end + kClassicPhoneticEnd.size();
   }
   return ByLabels(pieces);
@@ -146,7 +147,8 @@ std::array<std::string, 2> NewerAccents(std::string_view page) {
     if (!block) break;
     const std::string_view content = *block;
     const size_t span = content.find("class=\"phonetic\"");
-    pieces.emplace_back(LabelledAccent(content.substr(0, span)), Trimmed(NewerTranscription(content)));
+    pieces.emplace_back(LabelledAccent(content.substr(0, span)),
+                        Trimmed(NewerTranscription(content)));
     from = static_cast<size_t>(block->data() - page.data()) + block->size();
   }
   return ByLabels(pieces);

@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
     const size_t valueEnd = line.find('"', valueStart);
     if (valueEnd == std::string::npos) continue;
     if (word.empty() || word.find_first_of("(\\\t\n") != std::string::npos) continue;
-    const std::string ipa = tellavox::ArpabetToDictionaryIpa(line.substr(valueStart, valueEnd - valueStart));
+    const std::string ipa =
+        tellavox::ArpabetToDictionaryIpa(line.substr(valueStart, valueEnd - valueStart));
     if (ipa.empty()) {
       ++skipped;
       continue;

@@ -94,8 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "[həˈloʊ]", "[həˈləʊ]", "[həˈloʊ]"},
         AccentRow{"NewerOnlyAmerican", Newer(PerPhone("美", "/ kæt /")), "[kæt]", "", "[kæt]"},
         AccentRow{"NewerAmericanListedFirst",
-                  Newer(PerPhone("美", "/ həˈloʊ /") + PerPhone("英", "/ həˈləʊ /")),
-                  "[həˈloʊ]", "[həˈləʊ]", "[həˈloʊ]"}),
+                  Newer(PerPhone("美", "/ həˈloʊ /") + PerPhone("英", "/ həˈləʊ /")), "[həˈloʊ]",
+                  "[həˈləʊ]", "[həˈloʊ]"}),
     [](const testing::TestParamInfo<AccentRow>& row) { return row.param.name; });
 
 TEST(AccentsTest, ErrorAnswersCarryNoAccents) {

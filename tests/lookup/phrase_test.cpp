@@ -41,7 +41,9 @@ TEST(CopiedWordsTest, SplitsOneToEightWordsOfLetters) {
       {"hello, world", {"hello", "world"}},
       {"ice cream.", {"ice", "cream"}},
       {"yes - no?", {"yes", "no"}},
-      {"\xA1\xB0" "fox\xA1\xB1", {"fox"}},  // “fox” in code page 936
+      {"\xA1\xB0"
+       "fox\xA1\xB1",
+       {"fox"}},  // “fox” in code page 936
       // ’ (U+2019, A1AF in code page 936) is an apostrophe inside a word.
       {"don\xA1\xAFt walk", {"don\xA1\xAFt", "walk"}},
       // Latin letters with diacritics, as code page 936 holds them (é A8A6, ü A8B9).

@@ -62,11 +62,11 @@ TEST(PronouncingDictionaryTest, BuildsRegularInflectionsFromAnEntry) {
   const PronouncingDictionary dictionary(kData);
   const std::pair<const char*, const char*> rows[] = {
       {"cats", "[kæts]"},         {"walks", "[wɔːks]"},        {"runs", "[rʌnz]"},
-      {"boxes", "[ˈbɑːksɪz]"},     {"hoped", "[hoʊpt]"},        {"hopped", "[hɑːpt]"},
-      {"walked", "[wɔːkt]"},       {"wanted", "[ˈwɑːntɪd]"},     {"cared", "[kɛrd]"},
-      {"running", "[ˈrʌnɪŋ]"},     {"hoping", "[ˈhoʊpɪŋ]"},     {"opening", "[ˈoʊpənɪŋ]"},
-      {"quicker", "[ˈkwɪkər]"},    {"largest", "[ˈlɑːrdʒɪst]"},  {"quickly", "[ˈkwɪkli]"},
-      {"simply", "[ˈsɪmpli]"},     {"happily", "[ˈhæpɪli]"},     {"happier", "[ˈhæpiər]"},
+      {"boxes", "[ˈbɑːksɪz]"},    {"hoped", "[hoʊpt]"},        {"hopped", "[hɑːpt]"},
+      {"walked", "[wɔːkt]"},      {"wanted", "[ˈwɑːntɪd]"},    {"cared", "[kɛrd]"},
+      {"running", "[ˈrʌnɪŋ]"},    {"hoping", "[ˈhoʊpɪŋ]"},     {"opening", "[ˈoʊpənɪŋ]"},
+      {"quicker", "[ˈkwɪkər]"},   {"largest", "[ˈlɑːrdʒɪst]"}, {"quickly", "[ˈkwɪkli]"},
+      {"simply", "[ˈsɪmpli]"},    {"happily", "[ˈhæpɪli]"},    {"happier", "[ˈhæpiər]"},
       {"happiest", "[ˈhæpiɪst]"}, {"stopped", "[stɑːpt]"},
   };
   for (const auto& [word, expected] : rows) {
@@ -122,7 +122,8 @@ TEST(ArpabetTest, WritesTheDictionarysAmericanStyle) {
       {"HH AH0 L OWX", ""},
       {"QQ1", ""},
   };
-  for (const auto& [arpabet, ipa] : rows) EXPECT_EQ(ArpabetToDictionaryIpa(arpabet), ipa) << arpabet;
+  for (const auto& [arpabet, ipa] : rows)
+    EXPECT_EQ(ArpabetToDictionaryIpa(arpabet), ipa) << arpabet;
 }
 
 // The file the build made from the CMU dictionary: sorted, one entry a line, at most one
@@ -146,9 +147,8 @@ TEST(InstalledUsDictionaryTest, BuiltFileIsSortedAndSearchable) {
 
   const PronouncingDictionary dictionary(std::vector<std::string>{TELLAVOX_TEST_US_DICTIONARY});
   const std::pair<const char*, const char*> rows[] = {
-      {"hello", "[həˈloʊ]"},           {"water", "[ˈwɔːtər]"},
-      {"Tchaikovsky", "[ˌtʃeɪˈkɑːvski]"}, {"well-known", "[ˌwɛlˈnoʊn]"},
-      {"café", "[kəˈfeɪ]"},           {"Zürich", "[ˈzʊrɪk]"},
+      {"hello", "[həˈloʊ]"},         {"water", "[ˈwɔːtər]"}, {"Tchaikovsky", "[ˌtʃeɪˈkɑːvski]"},
+      {"well-known", "[ˌwɛlˈnoʊn]"}, {"café", "[kəˈfeɪ]"},   {"Zürich", "[ˈzʊrɪk]"},
   };
   for (const auto& [word, expected] : rows) {
     EXPECT_EQ(dictionary.Transcribe(word).transcription, expected) << word;

@@ -55,12 +55,12 @@ TEST(ProposeTranscriptionTest, ACopiedWordIsReadFromCodePage936) {
   FakePhonemiser phonemiser;
   phonemiser.Answer("café", Accent::kBritish, "kˈafeɪ");
   // café as the clipboard holds it (é is A8A6 in code page 936).
-  EXPECT_EQ(ProposeTranscription("caf\xA8\xA6", Accent::kAmerican, dictionary, phonemiser)
-                .transcription,
-            "[kəˈfeɪ]");
-  EXPECT_EQ(ProposeTranscription("caf\xA8\xA6", Accent::kBritish, dictionary, phonemiser)
-                .transcription,
-            "[ˈkæfeɪ]");
+  EXPECT_EQ(
+      ProposeTranscription("caf\xA8\xA6", Accent::kAmerican, dictionary, phonemiser).transcription,
+      "[kəˈfeɪ]");
+  EXPECT_EQ(
+      ProposeTranscription("caf\xA8\xA6", Accent::kBritish, dictionary, phonemiser).transcription,
+      "[ˈkæfeɪ]");
   ASSERT_EQ(phonemiser.Asked().size(), 1u);
   EXPECT_EQ(phonemiser.Asked()[0].first, "café");
 }

@@ -168,8 +168,9 @@ TEST(EspeakEngineTest, NoCallSeesTextLeftOverFromACutSpeech) {
   }
   // Speech after a cut one is its own text's too.
   ASSERT_EQ(engine.Speak(speech, Accent::kBritish, 30000).samples.size(), 30000u);
-  EXPECT_NEAR(static_cast<double>(engine.Speak("hello", Accent::kBritish, 10 * 22050).samples.size()),
-              static_cast<double>(word.samples.size()), word.samples.size() * 0.05);
+  EXPECT_NEAR(
+      static_cast<double>(engine.Speak("hello", Accent::kBritish, 10 * 22050).samples.size()),
+      static_cast<double>(word.samples.size()), word.samples.size() * 0.05);
 }
 
 // Speech and phonemes share the library's one selected voice: each call selects its own.
