@@ -10,7 +10,8 @@
 // ending, taken out of the dictionary, proposed again from their bases' entries. Words outside
 // every entry: the same taken-out words that no base covers.
 // British accent, against the dev half of a British lexicon read from the path given on the
-// command line (never shipped, never copied): each rule alone and all together.
+// command line (never shipped, never copied): each rule alone, all on, all on but one, and
+// the rules the proposal uses (those that measure better).
 // "phonemes": the same sounds, stress marks ignored; "stress": the same sounds and the
 // primary stress on the same syllable (secondary stress ignored).
 //
@@ -301,8 +302,11 @@ int Run(const std::string& britfone) {
     *flags[r] = true;
     variants.push_back({std::string("only ") + names5[r], only});
   }
+  // "all but": every rule on, the ones off by default too, but one.
+  const BritishRules all{true, true, true, true, true, true};
+  variants.push_back({"all on", all});
   for (int r = 0; r < 6; ++r) {
-    BritishRules allBut;
+    BritishRules allBut = all;
     bool* flags[] = {&allBut.bathVowel,   &allBut.unstressedPrefix, &allBut.happyVowel,
                      &allBut.weakEndings, &allBut.usStress,         &allBut.reducedVowels};
     *flags[r] = false;

@@ -255,6 +255,15 @@ std::string DictionaryStyleIpa(std::string_view synthesised, Accent accent) {
       if (later_primary) segments[k].symbol[0] = kSecondary;
       later_primary = true;
     }
+    // And one at least: a word the synthesiser stresses only weakly ("ˌɛni") has its first
+    // stress as the primary one.
+    if (!later_primary) {
+      for (Segment& segment : segments) {
+        if (segment.kind != Kind::kStress) continue;
+        segment.symbol[0] = kPrimary;
+        break;
+      }
+    }
     for (const Segment& s : segments) {
       for (char32_t c : s.symbol) AppendUtf8(written, c);
     }

@@ -17,7 +17,6 @@ namespace {
 
 constexpr char32_t kPrimary = U'ˈ';
 constexpr char32_t kSecondary = U'ˌ';
-constexpr bool kUsStressOnlyOverReduced = true;
 
 // A word of the dictionary-style IPA as sounds: a stress mark, a vowel (with its length
 // mark, or a diphthong) or a consonant.
@@ -221,6 +220,20 @@ void ReducedVowels(std::vector<Sound>& sounds) {
   }
 }
 
+bool IsReduced(const std::u32string& vowel) {
+  return vowel == U"ə" || vowel == U"ɪ" || vowel == U"i" || vowel == U"u" || vowel == U"ʊ";
+}
+
+// The consonants but r, and each vowel as full (V) or reduced (v).
+std::u32string Skeleton(const std::vector<Sound>& sounds) {
+  std::u32string skeleton;
+  for (const Sound& s : sounds) {
+    if (s.stress() || s.symbol == U"r") continue;
+    skeleton += s.vowel ? std::u32string(1, IsReduced(s.symbol) ? U'v' : U'V') : s.symbol;
+  }
+  return skeleton;
+}
+
 // The primary stress of the US entry, where both have as many syllables and differ in it.
 bool UsStress(std::vector<Sound>& sounds, std::string_view usEntry) {
   if (usEntry.empty()) return false;
@@ -229,16 +242,10 @@ bool UsStress(std::vector<Sound>& sounds, std::string_view usEntry) {
   const int wanted = PrimaryNucleus(us);
   const int had = PrimaryNucleus(sounds);
   if (nuclei < 2 || Nuclei(us) != nuclei || wanted < 0 || had == wanted) return false;
-  if (kUsStressOnlyOverReduced) {
-    int nucleus = -1;
-    std::u32string stressedVowel;
-    for (const Sound& s : sounds) {
-      if (s.vowel && ++nucleus == had) stressedVowel = s.symbol;
-    }
-    if (had >= 0 && stressedVowel != U"ə" && stressedVowel != U"ɪ" && stressedVowel != U"i") {
-      return false;
-    }
-  }
+  // Only where the two differ in nothing but stress: the same consonants (r aside, which the
+  // accents write differently) and, syllable by syllable, a full vowel against a full one and a
+  // reduced against a reduced ("combine" [kəmˈbaɪn] keeps its stress against [ˈkɑːmbaɪn]).
+  if (Skeleton(sounds) != Skeleton(us)) return false;
   std::vector<Sound> moved;
   int nucleus = -1;
   for (const Sound& s : sounds) {

@@ -58,7 +58,7 @@ struct BritishRules {
   bool unstressedPrefix = true;  // en-, em-, ex- before the stress: ɪ
   bool happyVowel = true;        // a final unstressed i
   bool weakEndings = false;      // -ed, -es: ɪd, ɪz (measures worse: off)
-  bool usStress = false;         // the US entry's primary stress (measures no better: off)
+  bool usStress = false;         // the US entry's stress where only stress differs (no better)
   bool reducedVowels = true;     // unstressed uː → ʊ, a first unstressed ɒ → ə
 };
 

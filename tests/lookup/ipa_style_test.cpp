@@ -37,8 +37,10 @@ const StyleRow kBritish[] = {
     StyleRow{"Zorbulate", "zˈɔːbjʊlˌeɪt", kUk, "[ˈzɔːbjʊˌleɪt]"},
     StyleRow{"Schadenfreude", "ʃˈadənfɹˌɔɪd", kUk, "[ˈʃædənˌfrɔɪd]"},
     StyleRow{"Abc", "ˌeɪbˌiːsˈiː", kUk, "[ˌeɪˌbiːˈsiː]"},
-    // One primary stress per word: the last; the others become secondary.
+    // One primary stress per word: the last; the others become secondary. A word with only
+    // secondary stress has its first as the primary.
     StyleRow{"WellKnown", "wˈɛlnˈəʊn", kUk, "[ˌwelˈnəʊn]"},
+    StyleRow{"OnlySecondaryStress", "ˌɛni", kUk, "[ˈeni]"},
     StyleRow{"Tchaikovsky", "tˈiːtʃeɪkˈɒvski", kUk, "[ˌtiːtʃeɪˈkɒvski]"},
     // A mark already at its syllable's start, before consonants, stays there; one before
     // a cluster that cannot begin a syllable moves right into it.

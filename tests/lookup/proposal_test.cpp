@@ -119,14 +119,18 @@ TEST(BritishStyleTest, WritesWhatBritishLearnersDictionariesPrint) {
   }
 }
 
-TEST(BritishStyleTest, TakesTheUsPrimaryStressWhenAskedTo) {
+// Off by default (it measures no better), on when asked.
+TEST(BritishStyleTest, TakesTheUsPrimaryStressWhereOnlyStressDiffers) {
   BritishRules rules;
   rules.usStress = true;
-  // The synthesiser stresses a reduced vowel; the US entry, with as many syllables, does not.
+  // The same consonants and the same full and reduced vowels: the US entry's stress.
   EXPECT_EQ(BritishStyle("[ˈəkɒmplɪʃ]", "accomplish", "əˈkɑːmplɪʃ", rules), "[əˈkɒmplɪʃ]");
-  // A stressed full vowel is the synthesiser's own choice; a different syllable count too.
+  EXPECT_EQ(BritishStyle("[ˈhɑːfweɪ]", "halfway", "ˌhæfˈweɪ", rules), "[hɑːfˈweɪ]");
+  // A full vowel against a reduced one, other consonants, another syllable count: its own.
   EXPECT_EQ(BritishStyle("[ˈkɒntrækt]", "contract", "kənˈtrækt", rules), "[ˈkɒntrækt]");
+  EXPECT_EQ(BritishStyle("[kəmˈbaɪn]", "combine", "ˈkɑːmbaɪn", rules), "[kəmˈbaɪn]");
   EXPECT_EQ(BritishStyle("[ˈəbaʊt]", "about", "ˈbaʊt", rules), "[ˈəbaʊt]");
+  EXPECT_EQ(BritishStyle("[ˈəkɒmplɪʃ]", "accomplish", "əˈkɑːmplɪʃ"), "[ˈəkɒmplɪʃ]");
 }
 
 TEST(JoinWordByWordTest, SaysWhereItsWordsCameFrom) {
