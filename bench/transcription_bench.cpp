@@ -276,7 +276,12 @@ int Run(const std::string& britfone) {
         ProposeTranscription(w, Accent::kAmerican, without, phonemiser);
     if (proposed.source == TranscriptionSource::kPronouncingDictionary) {
       inflBefore.Add(synthesised, cmu.at(w));
+      const size_t right = inflAfter.stress;
       inflAfter.Add(proposed.transcription, cmu.at(w));
+      if (std::getenv("TELLAVOX_BENCH_SHOW") != nullptr && inflAfter.stress == right) {
+        std::fprintf(stderr, "%-16s %-22s CMU [%s]\n", w.c_str(), proposed.transcription.c_str(),
+                     cmu.at(w)[0].c_str());
+      }
     } else {
       outsideBefore.Add(synthesised, cmu.at(w));
       outsideAfter.Add(proposed.transcription, cmu.at(w));

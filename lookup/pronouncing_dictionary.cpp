@@ -186,6 +186,10 @@ DictionaryTranscription PronouncingDictionary::Transcribe(std::string_view word)
       bases.insert(lostE ? bases.begin() : bases.end(), stem + "e");
       if (n >= 2 && stem.back() == stem[n - 2]) bases.push_back(stem.substr(0, n - 1));
     }
+    // A word in -ss, -us or -is is no plural of a word in -s, -u or -i ("caress", "census").
+    if (rule.suffix == "s" && (EndsWith(key, "ss") || EndsWith(key, "us") || EndsWith(key, "is"))) {
+      continue;
+    }
     if (rule.ending == Ending::kPlural && rule.suffix == "es") {
       // "-es" only after a sibilant spelling; "hopes" is hope + s.
       if (!EndsWith(stem, "s") && !EndsWith(stem, "x") && !EndsWith(stem, "z") &&
@@ -208,6 +212,15 @@ DictionaryTranscription PronouncingDictionary::Transcribe(std::string_view word)
         std::string stemSound(found);
         if (rule.ending == Ending::kLy) stemSound.replace(stemSound.size() - 1, 1, "ɪ");
         bare = Inflected(stemSound, EndingSound(rule.ending, U'i'));
+      } else if (rule.ending == Ending::kLy && EndsWith(base, "l")) {
+        // "-ally": the base's l is the ending's ("general" [ˈdʒɛnərəl], "generally").
+        bare = Inflected(found, "i");
+      } else if ((rule.ending == Ending::kIng || rule.ending == Ending::kEr) &&
+                 EndsWith(base, "le") && EndsWith(found, "əl")) {
+        // A base in -le loses its ə before a vowel ("shuffle" [ˈʃʌfəl], "shuffling" [ˈʃʌflɪŋ]).
+        const std::string_view syllabic =
+            found.substr(0, found.size() - std::string_view("əl").size());
+        bare = Inflected(std::string(syllabic) + "l", EndingSound(rule.ending, U'l'));
       } else {
         bare = Inflected(found, EndingSound(rule.ending, LastSound(found)));
       }

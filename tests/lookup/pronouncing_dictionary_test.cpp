@@ -22,8 +22,10 @@ constexpr std::string_view kData =
     "'bout\tbaʊt\n"
     "box\tbɑːks\n"
     "care\tkɛr\n"
+    "cares\tkɛrz\n"
     "cat\tkæt\n"
     "don't\tdoʊnt\n"
+    "general\tˈdʒɛnərəl\n"
     "happy\tˈhæpi\n"
     "hop\thɑːp\n"
     "hope\thoʊp\n"
@@ -31,6 +33,7 @@ constexpr std::string_view kData =
     "open\tˈoʊpən\n"
     "quick\tkwɪk\n"
     "run\trʌn\n"
+    "shuffle\tˈʃʌfəl\n"
     "simple\tˈsɪmpəl\n"
     "stop\tstɑːp\n"
     "walk\twɔːk\n"
@@ -61,13 +64,30 @@ TEST(PronouncingDictionaryTest, FindsEveryEntryAndNothingBetween) {
 TEST(PronouncingDictionaryTest, BuildsRegularInflectionsFromAnEntry) {
   const PronouncingDictionary dictionary(kData);
   const std::pair<const char*, const char*> rows[] = {
-      {"cats", "[kæts]"},         {"walks", "[wɔːks]"},        {"runs", "[rʌnz]"},
-      {"boxes", "[ˈbɑːksɪz]"},    {"hoped", "[hoʊpt]"},        {"hopped", "[hɑːpt]"},
-      {"walked", "[wɔːkt]"},      {"wanted", "[ˈwɑːntɪd]"},    {"cared", "[kɛrd]"},
-      {"running", "[ˈrʌnɪŋ]"},    {"hoping", "[ˈhoʊpɪŋ]"},     {"opening", "[ˈoʊpənɪŋ]"},
-      {"quicker", "[ˈkwɪkər]"},   {"largest", "[ˈlɑːrdʒɪst]"}, {"quickly", "[ˈkwɪkli]"},
-      {"simply", "[ˈsɪmpli]"},    {"happily", "[ˈhæpɪli]"},    {"happier", "[ˈhæpiər]"},
-      {"happiest", "[ˈhæpiɪst]"}, {"stopped", "[stɑːpt]"},
+      {"cats", "[kæts]"},
+      {"walks", "[wɔːks]"},
+      {"runs", "[rʌnz]"},
+      {"boxes", "[ˈbɑːksɪz]"},
+      {"hoped", "[hoʊpt]"},
+      {"hopped", "[hɑːpt]"},
+      {"walked", "[wɔːkt]"},
+      {"wanted", "[ˈwɑːntɪd]"},
+      {"cared", "[kɛrd]"},
+      {"running", "[ˈrʌnɪŋ]"},
+      {"hoping", "[ˈhoʊpɪŋ]"},
+      {"opening", "[ˈoʊpənɪŋ]"},
+      {"quicker", "[ˈkwɪkər]"},
+      {"largest", "[ˈlɑːrdʒɪst]"},
+      {"quickly", "[ˈkwɪkli]"},
+      {"simply", "[ˈsɪmpli]"},
+      {"happily", "[ˈhæpɪli]"},
+      {"happier", "[ˈhæpiər]"},
+      {"happiest", "[ˈhæpiɪst]"},
+      {"stopped", "[stɑːpt]"},
+      // -ally shares the base's l; a base in -le loses its ə before a vowel.
+      {"generally", "[ˈdʒɛnərəli]"},
+      {"shuffling", "[ˈʃʌflɪŋ]"},
+      {"shuffler", "[ˈʃʌflər]"},
   };
   for (const auto& [word, expected] : rows) {
     const DictionaryTranscription t = dictionary.Transcribe(word);
@@ -77,7 +97,8 @@ TEST(PronouncingDictionaryTest, BuildsRegularInflectionsFromAnEntry) {
   EXPECT_EQ(dictionary.Transcribe("cat").kind, EntryKind::kEntry);
   EXPECT_EQ(dictionary.Transcribe("cat").transcription, "[kæt]");
   // No base, or too short a one to trust.
-  for (const char* none : {"zorbs", "ats", "xed", "blinking", "s"}) {
+  // A word in -ss, -us or -is is no plural ("caress" is not cares + s).
+  for (const char* none : {"zorbs", "ats", "xed", "blinking", "s", "caress", "caresis"}) {
     EXPECT_EQ(dictionary.Transcribe(none).kind, EntryKind::kNone) << none;
   }
 }
