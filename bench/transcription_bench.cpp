@@ -15,7 +15,8 @@
 // "phonemes": the same sounds, stress marks ignored; "stress": the same sounds and the
 // primary stress on the same syllable (secondary stress ignored).
 //
-// Usage: tellavox_bench_transcription <britfone-dev.csv>
+// Usage: tellavox_bench_transcription [britfone-dev.csv] (without it, the US accent and the
+// costs only: make bench runs every benchmark without arguments)
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -212,7 +213,7 @@ int Run(const std::string& britfone) {
           {word, std::string(BareTranscription(DictionaryStyleIpa(phones, Accent::kBritish)))});
     }
   }
-  if (cmu.size() < 100000 || lowerList.empty() || brit.size() < 1000) {
+  if (cmu.size() < 100000 || lowerList.empty() || (!britfone.empty() && brit.size() < 1000)) {
     std::fprintf(stderr, "missing data: CMU %zu words, %s %zu words, %s %zu rows\n", cmu.size(),
                  kWordList, lowerList.size() + capitalList.size(), britfone.c_str(), brit.size());
     return 1;
@@ -295,6 +296,10 @@ int Run(const std::string& britfone) {
               outsideAfter.words, outsideBefore.Line().c_str(), outsideAfter.Line().c_str());
 
   // British.
+  if (britfone.empty()) {
+    std::printf("British accent: not measured (give the British lexicon's dev half's path)\n");
+    return 0;
+  }
   std::printf("British accent, %zu words of %s:\n", brit.size(), britfone.c_str());
   const BritishRules none{false, false, false, false, false, false};
   std::vector<std::pair<std::string, BritishRules>> variants = {{"before (synthesiser)", none}};
@@ -349,9 +354,9 @@ int Run(const std::string& britfone) {
 }  // namespace tellavox
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <britfone-dev.csv>\n", argv[0]);
+  if (argc > 2) {
+    std::fprintf(stderr, "usage: %s [britfone-dev.csv]\n", argv[0]);
     return 2;
   }
-  return tellavox::Run(argv[1]);
+  return tellavox::Run(argc == 2 ? argv[1] : "");
 }
