@@ -5,15 +5,14 @@
 //
 // US accent, against the CMU Pronouncing Dictionary's own pronunciations (any of a word's
 // pronunciations counts), on fixed samples spread over the alphabet: common words (those of
-// the British lexicon's dev half), rare words (not in Debian's american-english word list),
-// names (capitalised only in that list). Inflections: a sample of CMU words with a regular
-// ending, taken out of the dictionary, proposed again from their bases' entries. Words outside
-// every entry: the same taken-out words that no base covers.
-// British accent, against the dev half of a British lexicon read from the path given on the
-// command line (never shipped, never copied): each rule alone, all on, all on but one, and
-// the rules the proposal uses (those that measure better).
-// "phonemes": the same sounds, stress marks ignored; "stress": the same sounds and the
-// primary stress on the same syllable (secondary stress ignored).
+// the British lexicon's dev half; without it, the word list's lower-case ones), rare words (not in
+// Debian's american-english word list), names (capitalised only in that list). Inflections: a
+// sample of CMU words with a regular ending, taken out of the dictionary, proposed again from their
+// bases' entries. Words outside every entry: the same taken-out words that no base covers. British
+// accent, against the dev half of a British lexicon read from the path given on the command line
+// (never shipped, never copied): each rule alone, all on, all on but one, and the rules the
+// proposal uses (those that measure better). "phonemes": the same sounds, stress marks ignored;
+// "stress": the same sounds and the primary stress on the same syllable (secondary stress ignored).
 //
 // Usage: tellavox_bench_transcription [britfone-dev.csv] (without it, the US accent and the
 // costs only: make bench runs every benchmark without arguments)
@@ -223,7 +222,9 @@ int Run(const std::string& britfone) {
   for (const BritRow& row : brit) britWords.insert(row.word);
   for (const auto& [word, _] : cmu) {
     if (!PlainWord(word)) continue;
-    if (britWords.count(word))
+    // Without the lexicon, common words are the word list's lower-case ones.
+    const bool listed = britfone.empty() ? lowerList.count(word) > 0 : britWords.count(word) > 0;
+    if (listed)
       common.push_back(word);
     else if (capitalList.count(word) && !lowerList.count(word))
       names.push_back(word);
