@@ -245,7 +245,26 @@ std::string DictionaryStyleIpa(std::string_view synthesised, Accent accent) {
   auto flush = [&] {
     if (word.empty()) return;
     std::string written;
-    for (const Segment& s : PlaceStress(Segments(word, accent))) {
+    std::vector<Segment> segments = PlaceStress(Segments(word, accent));
+    // One primary stress per word: the synthesiser stresses each part of a compound or a name
+    // it takes apart ("wˈɛlnˈəʊn"), where the dictionary stresses the last and marks the
+    // others secondary.
+    bool later_primary = false;
+    for (size_t k = segments.size(); k-- > 0;) {
+      if (segments[k].kind != Kind::kStress || segments[k].symbol[0] != kPrimary) continue;
+      if (later_primary) segments[k].symbol[0] = kSecondary;
+      later_primary = true;
+    }
+    // And one at least: a word the synthesiser stresses only weakly ("ˌɛni") has its first
+    // stress as the primary one.
+    if (!later_primary) {
+      for (Segment& segment : segments) {
+        if (segment.kind != Kind::kStress) continue;
+        segment.symbol[0] = kPrimary;
+        break;
+      }
+    }
+    for (const Segment& s : segments) {
       for (char32_t c : s.symbol) AppendUtf8(written, c);
     }
     word.clear();

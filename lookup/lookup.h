@@ -38,8 +38,9 @@ struct WordResults {
   std::string transcription;  // UTF-8, for the transcription pane
   std::string meaning;        // UTF-8, for the meaning pane
   LookupState state = LookupState::kNoAnswer;
-  // Each accent's transcription (UTF-8, spaces around it removed) in Accent order, as the
-  // page lists them: 英 first (the pane's), then 美; "" where the page has none.
+  // Each accent's transcription (UTF-8, spaces around it removed) in Accent order, by the
+  // page's own 英 / 美 labels (by their order, 英 first, on a page without labels); "" where
+  // the page has none: a page with only 美 has no 英.
   std::array<std::string, 2> accents;
   // With kNoAnswer from FetchWordResults: why, in one line without the page ("Connection
   // refused", "status 503", "not a result page"); empty otherwise.

@@ -14,9 +14,14 @@ namespace tellavox {
 /// The most words a copy may have to be taken word by word.
 inline constexpr size_t kMostPhraseWords = 8;
 
-/// The words of a copy made of 1 to kMostPhraseWords words of ASCII letters, in order
-/// (repeats kept), split at spaces, tabs and line ends; apostrophes and hyphens may stand
-/// inside a word ("don't", "well-known"), not at its ends. Anything else gives no words.
+/// The words of a copy made of 1 to kMostPhraseWords words of letters, in order (repeats
+/// kept), split at spaces, tabs and line ends, each as copied (code page 936 bytes). Latin
+/// letters with diacritics are letters ("café"); apostrophes (' and ’) and hyphens may stand
+/// inside a word ("don't", "well-known"), not at its ends. Punctuation and quotes that
+/// enclose a word or end a sentence are set aside ("(fox)", "\"fox\"", "Hello world!",
+/// "hello, world"); a token of them alone is no word. No words (no proposal) for a copy with
+/// anything else, or with a token that holds a digit, is a roman numeral of two or more
+/// capitals ("XIV") or has no vowel letter ("qwzx").
 std::vector<std::string> CopiedWords(const Text& copied);
 
 /// The distinct words of words, in the order they first occur.

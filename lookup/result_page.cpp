@@ -1,9 +1,12 @@
 // Reading the transcription and the first meaning out of the dictionary's result page, in
 // either of the shapes it serves.
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "lookup/html.h"
 #include "lookup/lookup.h"
@@ -34,19 +37,57 @@ WordResults WithState(std::string transcription, std::string meaning) {
 
 std::string Trimmed(const std::string& text) { return std::string(html::TrimSpace(text)); }
 
-// The second accent's span: the next exact phonetic span, when it starts close enough behind
-// the first one's end.
-std::string ClassicSecondAccent(std::string_view page) {
-  const size_t first = page.find(kClassicPhoneticStart);
-  if (first == std::string_view::npos) return {};
-  const size_t firstEnd = page.find(kClassicPhoneticEnd, first + kClassicPhoneticStart.size());
-  if (firstEnd == std::string_view::npos) return {};
-  const std::string_view rest = page.substr(firstEnd + kClassicPhoneticEnd.size());
-  const size_t second = rest.find(kClassicPhoneticStart);
-  if (second == std::string_view::npos || second > kAccentSpanReach) return {};
-  return Trimmed(html::PlainText(
-      ExactBetweenView(rest.substr(second), kClassicPhoneticStart, kClassicPhoneticEnd), false,
-      kPaneTextLimit));
+constexpr std::string_view kBritishLabel = "英";
+constexpr std::string_view kAmericanLabel = "美";
+// How far before its span a classic page's label may stand ("<span class=\"pronounce\">美\n  ").
+constexpr size_t kLabelReach = 256;
+
+// The accent a label in text names, by the last label in it; -1 when it holds none.
+int LabelledAccent(std::string_view text) {
+  const size_t british = text.rfind(kBritishLabel);
+  const size_t american = text.rfind(kAmericanLabel);
+  if (british == std::string_view::npos && american == std::string_view::npos) return -1;
+  if (american == std::string_view::npos) return 0;
+  if (british == std::string_view::npos) return 1;
+  return british > american ? 0 : 1;
+}
+
+// Each accent's transcription from the page's pieces in order, each with the label in front
+// of it (-1 for none): by the labels where the page writes any (a page with only 美 gives only
+// 美), else by their order (英 first).
+std::array<std::string, 2> ByLabels(const std::vector<std::pair<int, std::string>>& pieces) {
+  std::array<std::string, 2> accents;
+  const bool labelled =
+      std::any_of(pieces.begin(), pieces.end(), [](const auto& piece) { return piece.first >= 0; });
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const int accent = labelled ? pieces[i].first : static_cast<int>(i);
+    if (accent < 0 || accent > 1 || !accents[static_cast<size_t>(accent)].empty()) continue;
+    accents[static_cast<size_t>(accent)] = pieces[i].second;
+  }
+  return accents;
+}
+
+// The classic page's first two exact phonetic spans (the second when it starts close enough
+// behind the first one's end), each with the label just in front of it.
+std::array<std::string, 2> ClassicAccents(std::string_view page) {
+  std::vector<std::pair<int, std::string>> pieces;
+  size_t from = 0;      // where the window for the next span's label starts
+  size_t searched = 0;  // where the next span is looked for
+  for (int k = 0; k < 2; ++k) {
+    const size_t start = page.find(kClassicPhoneticStart, searched);
+    if (start == std::string_view::npos) break;
+    if (k == 1 && start - searched > kAccentSpanReach) break;
+    const size_t contentStart = start + kClassicPhoneticStart.size();
+    const size_t end = page.find(kClassicPhoneticEnd, contentStart);
+    if (end == std::string_view::npos) break;
+    const size_t windowStart = std::max(from, start > kLabelReach ? start - kLabelReach : 0);
+    const int label = LabelledAccent(page.substr(windowStart, start - windowStart));
+    pieces.emplace_back(
+        label, Trimmed(html::PlainText(page.substr(contentStart, end - contentStart), false,
+                                       kPaneTextLimit)));
+    from = searched = end + kClassicPhoneticEnd.size();
+  }
+  return ByLabels(pieces);
 }
 
 WordResults CutClassic(std::string_view page) {
@@ -55,7 +96,7 @@ WordResults CutClassic(std::string_view page) {
                                 false, kPaneTextLimit),
                 html::PlainText(ExactBetweenView(page, kClassicMeaningStart, kClassicMeaningEnd),
                                 true, kPaneTextLimit));
-  results.accents = {Trimmed(results.transcription), ClassicSecondAccent(page)};
+  results.accents = ClassicAccents(page);
   return results;
 }
 
@@ -94,18 +135,22 @@ std::string NewerTranscription(std::string_view piece) {
   return AsClassicTranscription(html::PlainText(*span, false, kPaneTextLimit));
 }
 
-// The phonetic span of each per-phone block, in the page's order (英, then 美).
+// The phonetic span of each per-phone block, by the block's label (英, 美), else in the
+// page's order.
 std::array<std::string, 2> NewerAccents(std::string_view page) {
-  std::array<std::string, 2> accents;
+  std::vector<std::pair<int, std::string>> pieces;
   size_t from = 0;
-  for (std::string& accent : accents) {
+  for (int k = 0; k < 2; ++k) {
     const std::optional<std::string_view> block =
         html::ElementContent(page, "div", "per-phone", from);
     if (!block) break;
-    accent = Trimmed(NewerTranscription(*block));
+    const std::string_view content = *block;
+    const size_t span = content.find("class=\"phonetic\"");
+    pieces.emplace_back(LabelledAccent(content.substr(0, span)),
+                        Trimmed(NewerTranscription(content)));
     from = static_cast<size_t>(block->data() - page.data()) + block->size();
   }
-  return accents;
+  return ByLabels(pieces);
 }
 
 WordResults CutNewer(std::string_view page) {

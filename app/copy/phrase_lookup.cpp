@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "lookup/html.h"
-#include "lookup/ipa_style.h"
 #include "lookup/phrase.h"
+#include "lookup/proposal.h"
 
 namespace tellavox {
 
@@ -87,7 +87,8 @@ void PhraseLookup::Synthesise() {
           for (size_t i = 0; i < kAccents.size(); ++i) {
             if (!missing[w][i]) continue;
             transcriptions[w][i] =
-                DictionaryStyleIpa(phonemiser.ToIpa(words[w], kAccents[i]), kAccents[i]);
+                ProposeTranscription(words[w], kAccents[i], InstalledUsDictionary(), phonemiser)
+                    .transcription;
           }
         }
         return ComposeProposal(transcriptions, missing);

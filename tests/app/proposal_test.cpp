@@ -108,8 +108,8 @@ TEST_F(ProposalTest, APhraseWithoutTranscriptionIsPutTogetherWordByWord) {
 }
 
 TEST_F(ProposalTest, EachDistinctWordIsAskedOnceAndAtMostFourAtOnce) {
-  const char* phrase = "a b c d e f a b";  // six distinct words
-  for (const char* word : {"a", "b", "c", "d", "e", "f"}) {
+  const char* phrase = "a e i o u y a e";  // six distinct words
+  for (const char* word : {"a", "e", "i", "o", "u", "y"}) {
     web.Word(word, DictionaryPage(std::string("[") + word + "]", "x"));
     web.Hold(word);
   }
@@ -125,9 +125,9 @@ TEST_F(ProposalTest, EachDistinctWordIsAskedOnceAndAtMostFourAtOnce) {
   ASSERT_TRUE(RunUntilIdle());
   const std::vector<std::string> asked = web.AskedWords();
   EXPECT_EQ(std::set<std::string>(asked.begin() + 1, asked.end()),
-            (std::set<std::string>{"a", "b", "c", "d", "e", "f"}));
+            (std::set<std::string>{"a", "e", "i", "o", "u", "y"}));
   EXPECT_EQ(asked.size(), 7u);
-  EXPECT_EQ(pane().Note(), QStringLiteral("逐词: [a b c d e f a b]"));
+  EXPECT_EQ(pane().Note(), QStringLiteral("逐词: [a e i o u y a e]"));
 }
 
 TEST_F(ProposalTest, ANewerCopyDropsEveryWordRequestStillOut) {
@@ -151,12 +151,12 @@ TEST_F(ProposalTest, ANewerCopyDropsEveryWordRequestStillOut) {
 }
 
 TEST_F(ProposalTest, ANewerCopyStartsNoneOfTheWordsStillWaiting) {
-  for (const char* word : {"a", "b", "c", "d", "e", "f"}) {
+  for (const char* word : {"a", "e", "i", "o", "u", "y"}) {
     web.Word(word, DictionaryPage("[w]", "x"));
     web.Hold(word);
   }
   web.Word("hello", DictionaryPage("[həˈləʊ]", "int. 喂"));
-  Copy("a b c d e f");
+  Copy("a e i o u y");
   ASSERT_TRUE(RunEventsUntil([&] { return web.AskedWords().size() == 5; }));
   Copy("hello");
   ASSERT_TRUE(RunEventsUntil([&] { return web.AskedWords().size() == 6; }));

@@ -31,7 +31,8 @@ share/icons/hicolor/48x48/apps/$id.png
 share/icons/hicolor/64x64/apps/$id.png
 share/icons/hicolor/scalable/apps/$id.svg
 share/man/man1/tellavox.1.gz
-share/metainfo/$id.metainfo.xml"
+share/metainfo/$id.metainfo.xml
+share/tellavox/us_dictionary.tsv"
 actual=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
 [[ "$actual" == "$expected" ]] ||
   fail "installed files differ:$(diff <(echo "$expected") <(echo "$actual") | sed 's/^/  /')"
@@ -42,6 +43,13 @@ done
 for f in $(cd "$prefix" && find share -type f); do
   [[ -x "$prefix/$f" ]] && fail "$f is executable"
 done
+
+# The US pronouncing dictionary, where the program looks for it relative to bin/: the build's
+# file, entries in the dictionary's style.
+cmp -s "$prefix/share/tellavox/us_dictionary.tsv" "$build/share/tellavox/us_dictionary.tsv" ||
+  fail "the installed US dictionary is not the build's"
+grep -qx $'hello\thəˈloʊ' "$prefix/share/tellavox/us_dictionary.tsv" ||
+  fail "the installed US dictionary has no entry for hello"
 
 # Each PNG is as large as the folder it is in says (width and height from its IHDR chunk).
 for size in 48 64 128; do

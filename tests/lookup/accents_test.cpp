@@ -18,7 +18,7 @@ struct AccentRow {
 
 class AccentsTest : public testing::TestWithParam<AccentRow> {};
 
-TEST_P(AccentsTest, ReadsEachAccentInThePagesOrder) {
+TEST_P(AccentsTest, ReadsEachAccentByItsLabel) {
   const AccentRow& row = GetParam();
   const WordResults r = CutWordResults(Text(row.page));
   EXPECT_EQ(r.transcription, row.pane);
@@ -80,7 +80,22 @@ INSTANTIATE_TEST_SUITE_P(
                   "[kæt]", "", "[kæt]"},
         AccentRow{"NewerSpanOutsideBlocks",
                   Newer("<span class=\"phonetic\" data-v-1>/ ɒn /</span>"), "[ɒn]", "[ɒn]", ""},
-        AccentRow{"NewerNone", Newer(""), "", "", ""}),
+        AccentRow{"NewerNone", Newer(""), "", "", ""},
+        // Accents by the page's labels: only 美 gives only 美, whatever its place; the pane
+        // keeps the page's first transcription.
+        AccentRow{"ClassicOnlyAmerican",
+                  Classic("<span class=\"pronounce\">美\n  <span class=\"phonetic\">[kæt]"
+                          "</span></span>"),
+                  "[kæt]", "", "[kæt]"},
+        AccentRow{"ClassicAmericanListedFirst",
+                  Classic("<span class=\"pronounce\">美<span class=\"phonetic\">[həˈloʊ]</span>"
+                          "</span><span class=\"pronounce\">英<span class=\"phonetic\">[həˈləʊ]"
+                          "</span></span>"),
+                  "[həˈloʊ]", "[həˈləʊ]", "[həˈloʊ]"},
+        AccentRow{"NewerOnlyAmerican", Newer(PerPhone("美", "/ kæt /")), "[kæt]", "", "[kæt]"},
+        AccentRow{"NewerAmericanListedFirst",
+                  Newer(PerPhone("美", "/ həˈloʊ /") + PerPhone("英", "/ həˈləʊ /")), "[həˈloʊ]",
+                  "[həˈləʊ]", "[həˈloʊ]"}),
     [](const testing::TestParamInfo<AccentRow>& row) { return row.param.name; });
 
 TEST(AccentsTest, ErrorAnswersCarryNoAccents) {

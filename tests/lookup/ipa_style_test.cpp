@@ -37,7 +37,11 @@ const StyleRow kBritish[] = {
     StyleRow{"Zorbulate", "zˈɔːbjʊlˌeɪt", kUk, "[ˈzɔːbjʊˌleɪt]"},
     StyleRow{"Schadenfreude", "ʃˈadənfɹˌɔɪd", kUk, "[ˈʃædənˌfrɔɪd]"},
     StyleRow{"Abc", "ˌeɪbˌiːsˈiː", kUk, "[ˌeɪˌbiːˈsiː]"},
-    StyleRow{"WellKnown", "wˈɛlnˈəʊn", kUk, "[ˈwelˈnəʊn]"},
+    // One primary stress per word: the last; the others become secondary. A word with only
+    // secondary stress has its first as the primary.
+    StyleRow{"WellKnown", "wˈɛlnˈəʊn", kUk, "[ˌwelˈnəʊn]"},
+    StyleRow{"OnlySecondaryStress", "ˌɛni", kUk, "[ˈeni]"},
+    StyleRow{"Tchaikovsky", "tˈiːtʃeɪkˈɒvski", kUk, "[ˌtiːtʃeɪˈkɒvski]"},
     // A mark already at its syllable's start, before consonants, stays there; one before
     // a cluster that cannot begin a syllable moves right into it.
     StyleRow{"MarkBeforeOnset", "ɛkˈstɹɔːdɪnəɹi", kUk, "[ekˈstrɔːdɪnəri]"},

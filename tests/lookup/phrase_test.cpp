@@ -17,21 +17,45 @@ TEST(CopiedWordsTest, SplitsOneToEightWordsOfLetters) {
       {"  thank you\tvery\r\nmuch ", {"thank", "you", "very", "much"}},
       {"Zorbulate", {"Zorbulate"}},
       {"don't well-known rock'n'roll", {"don't", "well-known", "rock'n'roll"}},
-      {"a b c d e f g h", {"a", "b", "c", "d", "e", "f", "g", "h"}},
+      {"a an the of to in on at", {"a", "an", "the", "of", "to", "in", "on", "at"}},
       {"the the", {"the", "the"}},
       // Not words of letters, or too many.
-      {"a b c d e f g h i", {}},
+      {"a an the of to in on at by", {}},
       {"", {}},
       {"   ", {}},
       {"ice-", {}},
-      {"'tis", {}},
       {"rock''n", {}},
       {"well--known", {}},
-      {"ice cream.", {}},
       {"R2D2 unit", {}},
       {"e-mail me", {"e-mail", "me"}},
       {"\xC4\xE3\xBA\xC3 world", {}},  // 你好 in code page 936
       {"a,b", {}},
+      {"a&b", {}},
+      // What users copy: punctuation and quotes around a word or at a sentence's end are set
+      // aside, and a mark standing alone is no word.
+      {"fox.", {"fox"}},
+      {"(fox)", {"fox"}},
+      {"\"fox\"", {"fox"}},
+      {"'tis", {"tis"}},
+      {"Hello world!", {"Hello", "world"}},
+      {"hello, world", {"hello", "world"}},
+      {"ice cream.", {"ice", "cream"}},
+      {"yes - no?", {"yes", "no"}},
+      {"\xA1\xB0"
+       "fox\xA1\xB1",
+       {"fox"}},  // “fox” in code page 936
+      // ’ (U+2019, A1AF in code page 936) is an apostrophe inside a word.
+      {"don\xA1\xAFt walk", {"don\xA1\xAFt", "walk"}},
+      // Latin letters with diacritics, as code page 936 holds them (é A8A6, ü A8B9).
+      {"caf\xA8\xA6", {"caf\xA8\xA6"}},
+      {"Z\xA8\xB9rich", {"Z\xA8\xB9rich"}},
+      // Digits, roman numerals and tokens without a vowel letter: no proposal at all.
+      {"Louis XIV", {}},
+      {"Henry VIII", {}},
+      {"qwzx", {}},
+      {"route 66", {}},
+      {"I am", {"I", "am"}},
+      {"MIXED up", {"MIXED", "up"}},
   };
   for (const auto& [copied, words] : rows) {
     EXPECT_EQ(CopiedWords(Text(copied)), words) << '"' << copied << '"';

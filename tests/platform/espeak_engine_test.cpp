@@ -151,6 +151,28 @@ TEST(EspeakEngineTest, SpeaksAtTheLibrarysRateAndCutsAtTheLimit) {
   EXPECT_EQ(engine.Speak("hello", Accent::kBritish, 0).samples.size(), 0u);
 }
 
+// A long speech cut at its bound leaves the library holding text it had read ahead; no later
+// call may start with it. Cut at many points, since what is left over depends on where the cut
+// falls.
+TEST(EspeakEngineTest, NoCallSeesTextLeftOverFromACutSpeech) {
+  EspeakEngine engine;
+  const std::string reference = engine.ToIpa("zorbulate", Accent::kBritish);
+  ASSERT_NE(reference.find("zˈɔːbjʊl"), std::string::npos) << reference;
+  const std::string speech =
+      "Q. queue zebra, apple orange. Banana cherry grape; melon lemon peach plum mango kiwi "
+      "papaya guava lime fig date pear quince. One two three four five six seven.";
+  const SpeechPcm word = engine.Speak("hello", Accent::kBritish, 10 * 22050);
+  for (size_t cut = 1000; cut < 150000; cut += 23000) {
+    ASSERT_EQ(engine.Speak(speech, Accent::kBritish, cut).samples.size(), cut);
+    EXPECT_EQ(engine.ToIpa("zorbulate", Accent::kBritish), reference) << "cut at " << cut;
+  }
+  // Speech after a cut one is its own text's too.
+  ASSERT_EQ(engine.Speak(speech, Accent::kBritish, 30000).samples.size(), 30000u);
+  EXPECT_NEAR(
+      static_cast<double>(engine.Speak("hello", Accent::kBritish, 10 * 22050).samples.size()),
+      static_cast<double>(word.samples.size()), word.samples.size() * 0.05);
+}
+
 // Speech and phonemes share the library's one selected voice: each call selects its own.
 TEST(EspeakEngineTest, SpeechInOneVoiceLeavesPhonemesInTheOther) {
   EspeakEngine engine;

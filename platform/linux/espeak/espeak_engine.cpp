@@ -109,6 +109,19 @@ bool SelectVoice(Library& lib, Accent accent) {
   return true;
 }
 
+// A synthesis that its callback cut short leaves the translator holding the text it had
+// read ahead, which the next call would then translate first ("kjuː" of a cut speech before
+// the word asked for). Translating a blank to its end takes that over and throws it away.
+void DropUnreadInput(Library& lib) {
+  static constexpr char kBlank[] = " ";
+  const void* at = kBlank;
+  for (size_t round = 0; at != nullptr && round < 64; ++round) {
+    const void* before = at;
+    lib.textToPhonemes(&at, espeakCHARS_UTF8, espeakPHONEMES_IPA);
+    if (at == before) break;
+  }
+}
+
 std::string Phonemes(const std::string& text, Accent accent) {
   std::lock_guard<std::mutex> lock(LibraryMutex());
   Library& lib = TheLibrary();
@@ -142,6 +155,7 @@ SpeechPcm Synthesise(const std::string& text, Accent accent, size_t maxSamples,
   const espeak_ERROR status = lib.synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0,
                                         espeakCHARS_UTF8, nullptr, nullptr);
   g_sink = nullptr;
+  DropUnreadInput(lib);  // whether or not it was cut: no call starts on another's text
   // Speech cut short by the engine going away is dropped, not handed out as if whole.
   if (status != EE_OK || pcm.samples.empty() || stopping.load()) return SpeechPcm();
   pcm.sampleRate = lib.sampleRate;

@@ -1,0 +1,338 @@
+#include "lookup/proposal.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "lookup/html.h"
+#include "lookup/ipa_style.h"
+#include "lookup/latin_letters.h"
+#include "lookup/phrase.h"
+#include "platform/codepage.h"
+#include "text/utf8.h"
+
+namespace tellavox {
+
+namespace {
+
+constexpr char32_t kPrimary = U'ˈ';
+constexpr char32_t kSecondary = U'ˌ';
+
+// A word of the dictionary-style IPA as sounds: a stress mark, a vowel (with its length
+// mark, or a diphthong) or a consonant.
+struct Sound {
+  std::u32string symbol;
+  bool vowel = false;
+  bool stress() const {
+    return symbol.size() == 1 && (symbol[0] == kPrimary || symbol[0] == kSecondary);
+  }
+};
+
+bool IsVowelLetter(char32_t c) {
+  static constexpr std::u32string_view kVowels = U"aeiouæɑɒɔəɛɜɪʊʌ";
+  return kVowels.find(c) != std::u32string_view::npos;
+}
+
+bool IsDiphthong(char32_t first, char32_t second) {
+  static constexpr std::array<std::u32string_view, 10> kDiphthongs = {
+      U"aɪ", U"aʊ", U"eɪ", U"ɔɪ", U"oʊ", U"əʊ", U"ɪə", U"eə", U"ʊə", U"ɛə"};
+  const std::u32string pair{first, second};
+  return std::find(kDiphthongs.begin(), kDiphthongs.end(), pair) != kDiphthongs.end();
+}
+
+std::vector<Sound> Sounds(std::string_view bare) {
+  const std::u32string text = Utf8ToCodePoints(bare);
+  std::vector<Sound> sounds;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char32_t c = text[i];
+    const char32_t next = i + 1 < text.size() ? text[i + 1] : 0;
+    if (c == U'ː' && !sounds.empty()) {
+      sounds.back().symbol += c;
+    } else if (IsVowelLetter(c)) {
+      const bool diphthong = IsDiphthong(c, next);
+      sounds.push_back({diphthong ? std::u32string{c, next} : std::u32string(1, c), true});
+      if (diphthong) ++i;
+    } else if ((c == U't' && next == U'ʃ') || (c == U'd' && next == U'ʒ')) {
+      sounds.push_back({std::u32string{c, next}, false});
+      ++i;
+    } else {
+      sounds.push_back({std::u32string(1, c), false});
+    }
+  }
+  return sounds;
+}
+
+std::string Written(const std::vector<Sound>& sounds) {
+  std::string out;
+  for (const Sound& s : sounds) {
+    for (char32_t c : s.symbol) AppendUtf8(out, c);
+  }
+  return out;
+}
+
+size_t Nuclei(const std::vector<Sound>& sounds) {
+  return static_cast<size_t>(
+      std::count_if(sounds.begin(), sounds.end(), [](const Sound& s) { return s.vowel; }));
+}
+
+// Which nucleus (counted from 0) the primary stress mark belongs to; -1 when none.
+int PrimaryNucleus(const std::vector<Sound>& sounds) {
+  int nucleus = -1;
+  bool marked = false;
+  for (const Sound& s : sounds) {
+    if (s.stress() && s.symbol[0] == kPrimary) marked = true;
+    if (!s.vowel) continue;
+    ++nucleus;
+    if (marked) return nucleus;
+  }
+  return -1;
+}
+
+bool EndsWith(std::string_view s, std::string_view end) {
+  return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
+}
+
+bool IsVoicelessFricative(const Sound& s) {
+  return s.symbol == U"f" || s.symbol == U"θ" || s.symbol == U"s";
+}
+
+size_t Nuclei(const std::vector<Sound>& sounds);
+
+// Whether the syllable of the vowel at i carries a stress mark; the one syllable of a word
+// of one does, unwritten.
+bool Stressed(const std::vector<Sound>& sounds, size_t i) {
+  if (Nuclei(sounds) == 1) return true;
+  for (size_t k = i; k-- > 0;) {
+    if (sounds[k].vowel) return false;
+    if (sounds[k].stress()) return true;
+  }
+  return false;
+}
+
+// The BATH vowel: TRAP before a voiceless fricative that ends the syllable ("pass", "after",
+// "basket"), and before n with s or tʃ at the word's end ("dance", "branch"), is ɑː in the
+// stressed syllable of the accent British learners' dictionaries print.
+void BathVowel(std::vector<Sound>& sounds) {
+  for (size_t i = 0; i < sounds.size(); ++i) {
+    if (sounds[i].symbol != U"æ" || !Stressed(sounds, i)) continue;
+    const auto at = [&sounds](size_t k) -> const Sound* {
+      return k < sounds.size() ? &sounds[k] : nullptr;
+    };
+    const Sound* first = at(i + 1);
+    const Sound* second = at(i + 2);
+    if (first == nullptr) continue;
+    const bool fricative = IsVoicelessFricative(*first) &&
+                           (second == nullptr || (!second->vowel && !second->stress()));
+    const bool nasal = first->symbol == U"n" && second != nullptr &&
+                       (second->symbol == U"s" || second->symbol == U"tʃ") && at(i + 3) == nullptr;
+    if (fricative || nasal) sounds[i].symbol = U"ɑː";
+  }
+}
+
+// The n of in-, un-, con-, en- and syn- stays n before k and ɡ ("increase" [ɪnˈkriːs],
+// "unconscious" [ʌnˈkɒnʃəs]), where the synthesiser assimilates it to ŋ.
+void PrefixNasal(std::vector<Sound>& sounds, std::string_view spelling) {
+  static constexpr std::array<std::string_view, 5> kPrefixes = {"in", "un", "con", "en", "syn"};
+  for (std::string_view prefix : kPrefixes) {
+    if (!spelling.starts_with(prefix) || spelling.size() <= prefix.size() + 2) continue;
+    const char next = spelling[prefix.size()];
+    if (next != 'c' && next != 'k' && next != 'g' && next != 'q') continue;
+    // The prefix's nasal: the first consonant after the first vowel.
+    for (size_t i = 1; i + 1 < sounds.size(); ++i) {
+      if (!sounds[i - 1].vowel) continue;
+      if (sounds[i].symbol == U"ŋ") sounds[i].symbol = U"n";
+      return;
+    }
+  }
+}
+
+// en-, em-, ex- before the stressed syllable are ɪ: "enhance" [ɪnˈhɑːns], "exams" [ɪɡˈzæmz].
+void UnstressedPrefix(std::vector<Sound>& sounds, std::string_view spelling) {
+  if (sounds.size() < 3 || sounds[0].symbol != U"e") return;
+  const bool prefix =
+      spelling.starts_with("en") || spelling.starts_with("em") || spelling.starts_with("ex");
+  if (!prefix) return;
+  const std::u32string& next = sounds[1].symbol;
+  if (next != U"n" && next != U"m" && next != U"k" && next != U"ɡ") return;
+  // Unstressed: the first stress mark comes after the prefix's vowel.
+  for (const Sound& s : sounds) {
+    if (s.stress()) break;
+    if (s.vowel && &s != &sounds[0]) return;
+  }
+  if (Nuclei(sounds) < 2) return;
+  sounds[0].symbol = U"ɪ";
+}
+
+// happY: a word's last vowel, unstressed, written i ("happy" [ˈhæpi], "coffee" [ˈkɒfi]), also
+// before the -s and -d of a y word ("copies" [ˈkɒpiz], "carried" [ˈkærid]).
+void HappyVowel(std::vector<Sound>& sounds, std::string_view spelling) {
+  if (sounds.empty() || Nuclei(sounds) < 2) return;
+  size_t last = sounds.size() - 1;
+  if (!sounds[last].vowel && last > 0 &&
+      ((sounds[last].symbol == U"z" && EndsWith(spelling, "ies")) ||
+       (sounds[last].symbol == U"d" && EndsWith(spelling, "ied")))) {
+    --last;
+  }
+  if (!sounds[last].vowel || Stressed(sounds, last)) return;
+  if (sounds[last].symbol == U"ɪ" || sounds[last].symbol == U"iː") sounds[last].symbol = U"i";
+}
+
+// The weak endings -ed after t or d and -es after a sibilant are ɪd and ɪz, not əd and əz.
+void WeakEndings(std::vector<Sound>& sounds, std::string_view spelling) {
+  if (sounds.size() < 4) return;
+  const std::u32string& before = sounds[sounds.size() - 3].symbol;
+  Sound& vowel = sounds[sounds.size() - 2];
+  const std::u32string& last = sounds.back().symbol;
+  if (vowel.symbol != U"ə") return;
+  const bool past = last == U"d" && EndsWith(spelling, "ed") && (before == U"t" || before == U"d");
+  const bool plural = last == U"z" && EndsWith(spelling, "es") &&
+                      (before == U"s" || before == U"z" || before == U"ʃ" || before == U"ʒ" ||
+                       before == U"tʃ" || before == U"dʒ");
+  if (past || plural) vowel.symbol = U"ɪ";
+}
+
+// Unstressed vowels British dictionaries write reduced: uː before another vowel or after j in
+// a syllable without stress is ʊ ("mutual" [ˈmjuːtʃʊəl], "communist" [ˈkɒmjʊnɪst]), and the
+// ɒ of a first syllable before the stressed one is ə ("observe" [əbˈzɜːv]).
+void ReducedVowels(std::vector<Sound>& sounds) {
+  const size_t nuclei = Nuclei(sounds);
+  if (nuclei < 2) return;
+  bool firstVowel = true;
+  for (size_t i = 0; i < sounds.size(); ++i) {
+    if (!sounds[i].vowel) continue;
+    const bool stressed = Stressed(sounds, i);
+    if (!stressed && sounds[i].symbol == U"uː") {
+      const bool afterJ = i > 1 && sounds[i - 1].symbol == U"j";  // not "unite" [juːˈnaɪt]
+      const bool beforeVowel = i + 1 < sounds.size() && sounds[i + 1].vowel;
+      if (afterJ || beforeVowel) sounds[i].symbol = U"ʊ";
+    }
+    if (firstVowel && !stressed && sounds[i].symbol == U"ɒ") {
+      // Reduced only where the stress comes next.
+      for (size_t k = i + 1; k < sounds.size(); ++k) {
+        if (sounds[k].stress()) {
+          if (sounds[k].symbol[0] == kPrimary) sounds[i].symbol = U"ə";
+          break;
+        }
+        if (sounds[k].vowel) break;
+      }
+    }
+    firstVowel = false;
+  }
+}
+
+bool IsReduced(const std::u32string& vowel) {
+  return vowel == U"ə" || vowel == U"ɪ" || vowel == U"i" || vowel == U"u" || vowel == U"ʊ";
+}
+
+// The consonants but r, and each vowel as full (V) or reduced (v).
+std::u32string Skeleton(const std::vector<Sound>& sounds) {
+  std::u32string skeleton;
+  for (const Sound& s : sounds) {
+    if (s.stress() || s.symbol == U"r") continue;
+    skeleton += s.vowel ? std::u32string(1, IsReduced(s.symbol) ? U'v' : U'V') : s.symbol;
+  }
+  return skeleton;
+}
+
+// The primary stress of the US entry, where both have as many syllables and differ in it.
+bool UsStress(std::vector<Sound>& sounds, std::string_view usEntry) {
+  if (usEntry.empty()) return false;
+  const std::vector<Sound> us = Sounds(usEntry);
+  const size_t nuclei = Nuclei(sounds);
+  const int wanted = PrimaryNucleus(us);
+  const int had = PrimaryNucleus(sounds);
+  if (nuclei < 2 || Nuclei(us) != nuclei || wanted < 0 || had == wanted) return false;
+  // Only where the two differ in nothing but stress: the same consonants (r aside, which the
+  // accents write differently) and, syllable by syllable, a full vowel against a full one and a
+  // reduced against a reduced ("combine" [kəmˈbaɪn] keeps its stress against [ˈkɑːmbaɪn]).
+  if (Skeleton(sounds) != Skeleton(us)) return false;
+  std::vector<Sound> moved;
+  int nucleus = -1;
+  for (const Sound& s : sounds) {
+    if (s.stress()) {
+      // The old primary goes; a secondary stays unless it is the new primary's syllable.
+      if (s.symbol[0] == kPrimary) continue;
+    }
+    if (s.vowel && ++nucleus == wanted) {
+      // The mark before the vowel: styling moves it to the syllable's start.
+      while (!moved.empty() && moved.back().stress()) moved.pop_back();
+      moved.push_back({std::u32string(1, kPrimary), false});
+    }
+    moved.push_back(s);
+  }
+  sounds = std::move(moved);
+  return true;
+}
+
+std::string Bracketed(std::string_view bare) { return "[" + std::string(bare) + "]"; }
+
+}  // namespace
+
+SourcedTranscription FromOnlineDictionary(std::string transcription) {
+  if (html::TrimSpace(BareTranscription(transcription)).empty()) return {};
+  SourcedTranscription online;
+  online.source = TranscriptionSource::kOnlineDictionary;
+  online.transcription = std::move(transcription);
+  online.hasOnlineWords = true;
+  return online;
+}
+
+std::string BritishStyle(std::string_view styled, std::string_view spelling,
+                         std::string_view usEntry, const BritishRules& rules) {
+  const std::string_view bare = BareTranscription(styled);
+  if (bare.empty() || bare.find(' ') != std::string_view::npos) return std::string(styled);
+  std::vector<Sound> sounds = Sounds(bare);
+  if (rules.unstressedPrefix) {
+    UnstressedPrefix(sounds, spelling);
+    PrefixNasal(sounds, spelling);
+  }
+  if (rules.bathVowel) BathVowel(sounds);
+  if (rules.weakEndings) WeakEndings(sounds, spelling);
+  const bool moved = rules.usStress && UsStress(sounds, usEntry);
+  if (rules.happyVowel) HappyVowel(sounds, spelling);
+  if (rules.reducedVowels) ReducedVowels(sounds);
+  const std::string written = Written(sounds);
+  return moved ? DictionaryStyleIpa(written, Accent::kBritish) : Bracketed(written);
+}
+
+SourcedTranscription ProposeTranscription(std::string_view copiedWord, Accent accent,
+                                          const PronouncingDictionary& usDictionary,
+                                          Phonemiser& phonemiser) {
+  std::string utf8 = Cp936ToUtf8(Text(std::string(copiedWord)));
+  SourcedTranscription proposal;
+  const DictionaryTranscription entry = usDictionary.Transcribe(utf8);
+  if (accent == Accent::kAmerican && entry.kind != EntryKind::kNone) {
+    proposal.source = TranscriptionSource::kPronouncingDictionary;
+    proposal.transcription = entry.transcription;
+    proposal.hasDictionaryWords = true;
+    return proposal;
+  }
+  std::string styled = DictionaryStyleIpa(phonemiser.ToIpa(utf8, accent), accent);
+  if (styled.empty()) return proposal;
+  if (accent == Accent::kBritish) {
+    std::string spelling = PlainLowerLatin(utf8);
+    styled = BritishStyle(styled, spelling, BareTranscription(entry.transcription));
+  }
+  proposal.source = TranscriptionSource::kSynthesised;
+  proposal.transcription = std::move(styled);
+  proposal.hasSynthesisedWords = true;
+  return proposal;
+}
+
+SourcedTranscription JoinWordByWord(const std::vector<SourcedTranscription>& words) {
+  SourcedTranscription joined;
+  std::vector<std::string> parts;
+  for (const SourcedTranscription& word : words) {
+    if (word.source == TranscriptionSource::kNone) return {};
+    parts.push_back(word.transcription);
+    joined.hasOnlineWords = joined.hasOnlineWords || word.hasOnlineWords;
+    joined.hasDictionaryWords = joined.hasDictionaryWords || word.hasDictionaryWords;
+    joined.hasSynthesisedWords = joined.hasSynthesisedWords || word.hasSynthesisedWords;
+  }
+  joined.transcription = JoinTranscriptions(parts);
+  if (joined.transcription.empty()) return {};
+  joined.source = TranscriptionSource::kWordByWord;
+  return joined;
+}
+
+}  // namespace tellavox

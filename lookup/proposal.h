@@ -1,0 +1,72 @@
+// The program's own transcription of a copy the online dictionary gave none for, and where
+// each came from, so that the window can mark it: the US pronouncing dictionary's entry (or an
+// inflection built from one) first, the synthesiser for what no entry covers, brought into the
+// dictionary's conventions and, for the British accent, into the style British learners'
+// dictionaries print. A phrase is proposed word by word. Nothing here is ever the online
+// dictionary's answer for the copy.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lookup/pronouncing_dictionary.h"
+#include "platform/accent.h"
+#include "platform/phonemiser.h"
+
+namespace tellavox {
+
+/// Where a transcription came from.
+enum class TranscriptionSource {
+  kNone,                   // nothing could be proposed
+  kOnlineDictionary,       // the online dictionary's page
+  kPronouncingDictionary,  // the US pronouncing dictionary: an entry or an inflection of one
+  kSynthesised,            // the synthesiser, in the dictionary's style
+  kWordByWord,             // a phrase: its words' transcriptions joined
+};
+
+struct SourcedTranscription {
+  TranscriptionSource source = TranscriptionSource::kNone;
+  std::string transcription;  // "[…]", UTF-8; empty with kNone
+  // Word by word: where its words' transcriptions came from (a single word's source is
+  // counted here too, so a joined phrase can tell).
+  bool hasOnlineWords = false;
+  bool hasDictionaryWords = false;
+  bool hasSynthesisedWords = false;
+};
+
+/// The online dictionary's transcription of a word ("" gives kNone).
+SourcedTranscription FromOnlineDictionary(std::string transcription);
+
+/// The program's transcription of one copied word (a word of CopiedWords: code page 936
+/// bytes) in the accent: for the US accent the pronouncing dictionary's entry or an
+/// inflection built from one, else the synthesiser's; for the British accent the
+/// synthesiser's with the British rules, stressed like the US entry where they disagree only
+/// in stress. One primary stress at most. kNone when neither gives anything. Blocks on the
+/// synthesiser; call it off the GUI thread.
+SourcedTranscription ProposeTranscription(std::string_view copiedWord, Accent accent,
+                                          const PronouncingDictionary& usDictionary,
+                                          Phonemiser& phonemiser);
+
+/// A phrase's words' transcriptions, in its order, joined into one word-by-word proposal that
+/// says which sources its words came from; kNone when any word has none.
+SourcedTranscription JoinWordByWord(const std::vector<SourcedTranscription>& words);
+
+/// The British rules, each on by default; the benchmark measures them one by one.
+struct BritishRules {
+  bool bathVowel = true;         // TRAP → ɑː before a voiceless fricative or n + s/tʃ
+  bool unstressedPrefix = true;  // en-, em-, ex- before the stress: ɪ
+  bool happyVowel = true;        // a final unstressed i
+  bool weakEndings = false;      // -ed, -es: ɪd, ɪz (measures worse: off)
+  bool usStress = false;         // the US entry's stress where only stress differs (no better)
+  bool reducedVowels = true;     // unstressed uː → ʊ, a first unstressed ɒ → ə
+};
+
+/// The synthesiser's British transcription (already in the dictionary's style, "[…]") with
+/// the British rules applied: the BATH vowel, unstressed prefixes, final happY, weak endings,
+/// and usEntry's primary stress (bare, "" for none) where the two disagree only in stress.
+/// spelling is the word in plain lower-case letters.
+std::string BritishStyle(std::string_view styled, std::string_view spelling,
+                         std::string_view usEntry, const BritishRules& rules = {});
+
+}  // namespace tellavox

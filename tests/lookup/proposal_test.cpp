@@ -1,0 +1,166 @@
+// The program's own transcriptions: which source each comes from, the British rules, and a
+// phrase joined word by word with its sources.
+#include "lookup/proposal.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/fake/fake_phonemiser.h"
+
+namespace tellavox {
+namespace {
+
+constexpr std::string_view kData =
+    "cafe\tkəˈfeɪ\n"
+    "dance\tdæns\n"
+    "hello\thəˈloʊ\n"
+    "walk\twɔːk\n";
+
+TEST(ProposeTranscriptionTest, TheUsAccentTakesTheDictionaryFirst) {
+  const PronouncingDictionary dictionary(kData);
+  FakePhonemiser phonemiser;
+  phonemiser.Answer("hello", Accent::kAmerican, "hɛlˈoʊ");
+  phonemiser.Answer("zorbulate", Accent::kAmerican, "zˈoːɹbjʊlˌeɪt");
+
+  const SourcedTranscription entry =
+      ProposeTranscription("hello", Accent::kAmerican, dictionary, phonemiser);
+  EXPECT_EQ(entry.source, TranscriptionSource::kPronouncingDictionary);
+  EXPECT_EQ(entry.transcription, "[həˈloʊ]");
+  EXPECT_TRUE(entry.hasDictionaryWords);
+  EXPECT_FALSE(entry.hasSynthesisedWords);
+
+  const SourcedTranscription inflection =
+      ProposeTranscription("walking", Accent::kAmerican, dictionary, phonemiser);
+  EXPECT_EQ(inflection.source, TranscriptionSource::kPronouncingDictionary);
+  EXPECT_EQ(inflection.transcription, "[ˈwɔːkɪŋ]");
+  EXPECT_TRUE(phonemiser.Asked().empty());
+
+  const SourcedTranscription synthesised =
+      ProposeTranscription("zorbulate", Accent::kAmerican, dictionary, phonemiser);
+  EXPECT_EQ(synthesised.source, TranscriptionSource::kSynthesised);
+  EXPECT_EQ(synthesised.transcription, "[ˈzɔːrbjʊˌleɪt]");
+  EXPECT_TRUE(synthesised.hasSynthesisedWords);
+
+  // Nothing from either.
+  const SourcedTranscription none =
+      ProposeTranscription("qqq", Accent::kAmerican, dictionary, phonemiser);
+  EXPECT_EQ(none.source, TranscriptionSource::kNone);
+  EXPECT_EQ(none.transcription, "");
+}
+
+TEST(ProposeTranscriptionTest, ACopiedWordIsReadFromCodePage936) {
+  const PronouncingDictionary dictionary(kData);
+  FakePhonemiser phonemiser;
+  phonemiser.Answer("café", Accent::kBritish, "kˈafeɪ");
+  // café as the clipboard holds it (é is A8A6 in code page 936).
+  EXPECT_EQ(
+      ProposeTranscription("caf\xA8\xA6", Accent::kAmerican, dictionary, phonemiser).transcription,
+      "[kəˈfeɪ]");
+  EXPECT_EQ(
+      ProposeTranscription("caf\xA8\xA6", Accent::kBritish, dictionary, phonemiser).transcription,
+      "[ˈkæfeɪ]");
+  ASSERT_EQ(phonemiser.Asked().size(), 1u);
+  EXPECT_EQ(phonemiser.Asked()[0].first, "café");
+}
+
+TEST(ProposeTranscriptionTest, TheBritishAccentIsTheSynthesisersWithTheBritishRules) {
+  const PronouncingDictionary dictionary(kData);
+  FakePhonemiser phonemiser;
+  phonemiser.Answer("dance", Accent::kBritish, "dˈans");
+  const SourcedTranscription british =
+      ProposeTranscription("dance", Accent::kBritish, dictionary, phonemiser);
+  EXPECT_EQ(british.source, TranscriptionSource::kSynthesised);
+  EXPECT_EQ(british.transcription, "[dɑːns]");
+}
+
+// The synthesiser's form, already in the dictionary's style, and what the rules make of it.
+TEST(BritishStyleTest, WritesWhatBritishLearnersDictionariesPrint) {
+  struct Row {
+    const char* word;
+    const char* styled;
+    const char* expected;
+  };
+  const Row rows[] = {
+      // The BATH vowel, in the stressed syllable before a voiceless fricative that ends it, and
+      // before n with s or tʃ at the word's end.
+      {"pass", "[pæs]", "[pɑːs]"},
+      {"after", "[ˈæftə]", "[ˈɑːftə]"},
+      {"basket", "[ˈbæskɪt]", "[ˈbɑːskɪt]"},
+      {"branch", "[bræntʃ]", "[brɑːntʃ]"},
+      {"enhance", "[enˈhæns]", "[ɪnˈhɑːns]"},
+      // TRAP stays: before a vowel, a voiced sound, unstressed, or n before another consonant.
+      {"classic", "[ˈklæsɪk]", "[ˈklæsɪk]"},
+      {"cat", "[kæt]", "[kæt]"},
+      {"hand", "[hænd]", "[hænd]"},
+      // Unstressed prefixes.
+      {"embroiled", "[emˈbrɔɪld]", "[ɪmˈbrɔɪld]"},
+      {"exams", "[eɡˈzæmz]", "[ɪɡˈzæmz]"},
+      {"extra", "[ˈekstrə]", "[ˈekstrə]"},
+      {"increased", "[ɪŋˈkriːst]", "[ɪnˈkriːst]"},
+      {"think", "[θɪŋk]", "[θɪŋk]"},
+      // Final happY, also before the -s and -d of a y word.
+      {"city", "[ˈsɪtɪ]", "[ˈsɪti]"},
+      {"coffee", "[ˈkɒfiː]", "[ˈkɒfi]"},
+      {"copies", "[ˈkɒpɪz]", "[ˈkɒpiz]"},
+      {"agree", "[əˈɡriː]", "[əˈɡriː]"},
+      // Reduced vowels.
+      {"mutual", "[ˈmjuːtʃuːəl]", "[ˈmjuːtʃʊəl]"},
+      {"communist", "[ˈkɒmjuːnɪst]", "[ˈkɒmjʊnɪst]"},
+      {"unite", "[juːˈnaɪt]", "[juːˈnaɪt]"},
+      {"observe", "[ɒbˈzɜːv]", "[əbˈzɜːv]"},
+      // More than one word, or nothing: as given.
+      {"ice cream", "[aɪs kriːm]", "[aɪs kriːm]"},
+      {"", "", ""},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(BritishStyle(row.styled, row.word, ""), row.expected) << row.word;
+  }
+}
+
+// Off by default (it measures no better), on when asked.
+TEST(BritishStyleTest, TakesTheUsPrimaryStressWhereOnlyStressDiffers) {
+  BritishRules rules;
+  rules.usStress = true;
+  // The same consonants and the same full and reduced vowels: the US entry's stress.
+  EXPECT_EQ(BritishStyle("[ˈəkɒmplɪʃ]", "accomplish", "əˈkɑːmplɪʃ", rules), "[əˈkɒmplɪʃ]");
+  EXPECT_EQ(BritishStyle("[ˈhɑːfweɪ]", "halfway", "ˌhæfˈweɪ", rules), "[hɑːfˈweɪ]");
+  // A full vowel against a reduced one, other consonants, another syllable count: its own.
+  EXPECT_EQ(BritishStyle("[ˈkɒntrækt]", "contract", "kənˈtrækt", rules), "[ˈkɒntrækt]");
+  EXPECT_EQ(BritishStyle("[kəmˈbaɪn]", "combine", "ˈkɑːmbaɪn", rules), "[kəmˈbaɪn]");
+  EXPECT_EQ(BritishStyle("[ˈəbaʊt]", "about", "ˈbaʊt", rules), "[ˈəbaʊt]");
+  EXPECT_EQ(BritishStyle("[ˈəkɒmplɪʃ]", "accomplish", "əˈkɑːmplɪʃ"), "[ˈəkɒmplɪʃ]");
+}
+
+TEST(JoinWordByWordTest, SaysWhereItsWordsCameFrom) {
+  const SourcedTranscription online = FromOnlineDictionary("[aɪs]");
+  SourcedTranscription entry;
+  entry.source = TranscriptionSource::kPronouncingDictionary;
+  entry.transcription = "[kriːm]";
+  entry.hasDictionaryWords = true;
+  SourcedTranscription synthesised;
+  synthesised.source = TranscriptionSource::kSynthesised;
+  synthesised.transcription = "[ˈzɔːrb]";
+  synthesised.hasSynthesisedWords = true;
+
+  const SourcedTranscription joined = JoinWordByWord({online, entry, synthesised});
+  EXPECT_EQ(joined.source, TranscriptionSource::kWordByWord);
+  EXPECT_EQ(joined.transcription, "[aɪs kriːm ˈzɔːrb]");
+  EXPECT_TRUE(joined.hasOnlineWords);
+  EXPECT_TRUE(joined.hasDictionaryWords);
+  EXPECT_TRUE(joined.hasSynthesisedWords);
+
+  const SourcedTranscription dictionaryOnly = JoinWordByWord({entry, entry});
+  EXPECT_TRUE(dictionaryOnly.hasDictionaryWords);
+  EXPECT_FALSE(dictionaryOnly.hasSynthesisedWords);
+  EXPECT_FALSE(dictionaryOnly.hasOnlineWords);
+
+  // A word with nothing leaves the phrase with nothing.
+  EXPECT_EQ(JoinWordByWord({entry, SourcedTranscription{}}).source, TranscriptionSource::kNone);
+  EXPECT_EQ(JoinWordByWord({}).source, TranscriptionSource::kNone);
+  EXPECT_EQ(FromOnlineDictionary(" [] ").source, TranscriptionSource::kNone);
+}
+
+}  // namespace
+}  // namespace tellavox
