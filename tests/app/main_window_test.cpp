@@ -170,7 +170,7 @@ TEST_F(MainWindowTest, MenusCarryTheirTextsInOrder) {
     menus.emplace_back(Shown(menuAction->text()), items);
   }
   decltype(menus) expected = {
-      {"about", {"update", "introduction"}},
+      {"about", {"update", "introduction", "生词表(W)…"}},
       {"软件出问题了?", {"通过论坛联系我(Quorvale)", "重启软件"}},
   };
   EXPECT_EQ(menus, expected);
@@ -181,12 +181,15 @@ TEST_F(MainWindowTest, MenuItemsRaiseTheirCommands) {
   QObject::connect(&window, &MainWindow::updateRequested, [&] { raised.push_back("update"); });
   QObject::connect(&window, &MainWindow::introductionRequested,
                    [&] { raised.push_back("introduction"); });
+  QObject::connect(&window, &MainWindow::wordListRequested,
+                   [&] { raised.push_back("word list"); });
   QObject::connect(&window, &MainWindow::forumRequested, [&] { raised.push_back("forum"); });
   QObject::connect(&window, &MainWindow::restartRequested, [&] { raised.push_back("restart"); });
   for (QAction* menuAction : window.menuBar()->actions()) {
     for (QAction* item : menuAction->menu()->actions()) item->trigger();
   }
-  EXPECT_EQ(raised, (std::vector<std::string>{"update", "introduction", "forum", "restart"}));
+  EXPECT_EQ(raised, (std::vector<std::string>{"update", "introduction", "word list", "forum",
+                                              "restart"}));
 }
 
 TEST_F(MainWindowTest, PanesAreEditableUtf8PanesWithoutScrollBars) {

@@ -208,6 +208,37 @@ TEST_F(ProposalTest, SynthesisFillsTheWordsThatGotNoTranscription) {
   }
 }
 
+// What the word list is handed: the dictionary's answer as it comes, then the same lookup
+// completed by its proposal, each transcription with where it came from.
+TEST_F(ProposalTest, EachFinishedLookupIsHandedOnWithItsSources) {
+  std::vector<FinishedLookup> finished;
+  lookup.OnFinished([&](const FinishedLookup& done) { finished.push_back(done); });
+  web.Word("hello", TwoAccentPage("[həˈləʊ]", "[həˈloʊ]", "int. 喂"));
+  web.Word("zorbulate", kNoTranscription);
+  phonemiser.Answer("zorbulate", Accent::kBritish, "ˈzɔːbjʊleɪt");
+  phonemiser.Answer("zorbulate", Accent::kAmerican, "ˈzɔrbjəleɪt");
+  Copy("hello");
+  ASSERT_TRUE(RunUntilIdle());
+  ASSERT_EQ(finished.size(), 1u) << "a transcription from the dictionary needs no proposal";
+  EXPECT_EQ(finished[0].copied, "hello");
+  EXPECT_EQ(finished[0].transcriptions, (std::array<std::string, 2>{"[həˈləʊ]", "[həˈloʊ]"}));
+  EXPECT_EQ(finished[0].sources,
+            (std::array<RowSource, 2>{RowSource::kDictionary, RowSource::kDictionary}));
+  EXPECT_EQ(finished[0].meaning, "int. 喂");
+
+  Copy("zorbulate");
+  ASSERT_TRUE(RunUntilIdle());
+  ASSERT_EQ(finished.size(), 3u);
+  EXPECT_EQ(finished[1].transcriptions, (std::array<std::string, 2>{"", ""}));
+  EXPECT_EQ(finished[1].meaning, "n. x");
+  EXPECT_EQ(finished[2].copied, "zorbulate");
+  EXPECT_EQ(finished[2].transcriptions,
+            (std::array<std::string, 2>{"[ˈzɔːbjʊleɪt]", "[ˈzɔrbjəleɪt]"}));
+  EXPECT_EQ(finished[2].sources,
+            (std::array<RowSource, 2>{RowSource::kSynthesised, RowSource::kSynthesised}));
+  EXPECT_EQ(finished[2].meaning, "n. x");
+}
+
 TEST_F(ProposalTest, ACopyThatIsNoPhraseOfWordsGetsNoProposal) {
   for (const char* copied : {"one two three four five six seven eight nine", "3.14", "a,b"}) {
     SCOPED_TRACE(copied);
