@@ -169,6 +169,9 @@ void MainWindow::BuildControls(QWidget* client) {
   meaningPane_->setAccessibleName(QStringLiteral("释义"));
   new NoteAsDescription(*meaningPane_, QStringLiteral("复制的单词的第一条释义"));
   for (ResultPane* pane : {transcriptionPane_, meaningPane_}) new ResultInSight(*pane);
+  auto* spoken = new SpokenResults(*client);
+  spoken->Watch(*transcriptionPane_);
+  spoken->Watch(*meaningPane_);
   Describe(updateCaption_, "更新提示", "有新版本时在这里提示");
   updateCaption_->SetAccessibleSubject(updateCaption_->accessibleName());
   Describe(releaseNotes_, "更新说明", "新版本的更新说明");

@@ -97,11 +97,13 @@ void ResultPane::SetUp() {
 void ResultPane::Clear() {
   SendScintilla(Sci::SCI_SETTEXT, 0ul, "");
   SetNote(QString());
+  emit shownChanged();
 }
 
 void ResultPane::InsertAtCaret(const Text& bytes) {
   const char* text = bytes.CStr();
   SendScintilla(Sci::SCI_INSERTTEXT, static_cast<unsigned long>(-1), text ? text : "");
+  emit shownChanged();
 }
 
 std::string ResultPane::Bytes() const {
@@ -114,10 +116,12 @@ std::string ResultPane::Bytes() const {
 
 void ResultPane::SetNote(const QString& note) {
   SendScintilla(Sci::SCI_ANNOTATIONCLEARALL);
-  if (note.isEmpty()) return;
-  const QByteArray utf8 = note.toUtf8();
-  SendScintilla(Sci::SCI_ANNOTATIONSETTEXT, 0ul, utf8.constData());
-  SendScintilla(Sci::SCI_ANNOTATIONSETSTYLE, 0ul, static_cast<long>(kNoteStyle));
+  if (!note.isEmpty()) {
+    const QByteArray utf8 = note.toUtf8();
+    SendScintilla(Sci::SCI_ANNOTATIONSETTEXT, 0ul, utf8.constData());
+    SendScintilla(Sci::SCI_ANNOTATIONSETSTYLE, 0ul, static_cast<long>(kNoteStyle));
+  }
+  emit shownChanged();
 }
 
 QString ResultPane::Note() const {

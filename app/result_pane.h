@@ -56,6 +56,9 @@ class ResultPane : public QsciScintilla {
  signals:
   /// A double-click in the pane; it selects nothing.
   void doubleClicked();
+  /// The program changed what the pane shows: cleared it, inserted text, set its note
+  /// (not the user's typing).
+  void shownChanged();
 
  protected:
   void mouseDoubleClickEvent(QMouseEvent* event) override;

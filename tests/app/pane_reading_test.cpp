@@ -1,10 +1,12 @@
 // What a pane gives a screen reader (its note), and what it shows at large font sizes.
 #include "app/pane_reading.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 
 #include <cstdio>
+#include <string>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -220,6 +222,54 @@ TEST(NoteColourTest, ThePaneDrawsTheNoteLegibly) {
     std::printf("note contrast, %s palette: %.2f:1\n", name, ratio);
   }
   QApplication::setPalette(saved);
+}
+
+// What a screen reader is told after the program changes the panes: both panes' results and
+// the note, in the panes' order; the notice is a notification (what Orca says from any
+// window), and the user's own typing is no change of the program's.
+TEST(SpokenResultsTest, SaysWhatTheProgramPutIntoThePanes) {
+  MainWindow window;
+  ResultPane& transcription = window.transcriptionPane();
+  ResultPane& meaning = window.meaningPane();
+  SpokenResults spoken(*window.centralWidget());
+  spoken.Watch(transcription);
+  spoken.Watch(meaning);
+  struct Step {
+    const char* transcription;
+    const char* meaning;
+    const char* note;
+    const char* said;
+  } steps[] = {
+      {"", "", "", ""},
+      {"", "", "查询中…", "查询中…"},
+      {"\r\n[həˈləʊ]", "\r\nint. 喂；哈罗", "", "[həˈləʊ]，int. 喂；哈罗"},
+      {"\r\n", "\r\n", "合成: [ˈzɔːbjʊˌleɪt]", "合成: [ˈzɔːbjʊˌleɪt]"},
+      {"\r\n", "\r\nn. 番茄", "查无结果", "查无结果，n. 番茄"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.said);
+    transcription.Clear();
+    meaning.Clear();
+    transcription.InsertAtCaret(step.transcription);
+    meaning.InsertAtCaret(step.meaning);
+    transcription.SetNote(QString::fromUtf8(step.note));
+    EXPECT_EQ(spoken.Now(), QString::fromUtf8(step.said));
+  }
+  QAccessibleInterface* notice = QAccessible::queryAccessibleInterface(&spoken.notice());
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->role(), QAccessible::Notification);
+  EXPECT_EQ(spoken.notice().focusPolicy(), Qt::NoFocus);
+
+  int changes = 0;
+  QObject::connect(&transcription, &ResultPane::shownChanged, [&changes] { ++changes; });
+  window.show();
+  transcription.setFocus();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+  QApplication::sendEvent(&transcription, &press);
+  EXPECT_NE(transcription.Bytes().find('x'), std::string::npos);  // typed
+  EXPECT_EQ(changes, 0);
+  transcription.SetNote(QString());
+  EXPECT_EQ(changes, 1);
 }
 
 }  // namespace
