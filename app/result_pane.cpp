@@ -157,6 +157,16 @@ void ResultPane::contextMenuEvent(QContextMenuEvent* event) {
   QMenu* menu = CreateContextMenu();
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->popup(event->globalPos());
+  // Opened from the keyboard (Menu key, Shift+F10), it starts on its first entry, as menus
+  // opened from the keyboard do, so that a screen reader has an entry to say at once.
+  if (event->reason() == QContextMenuEvent::Keyboard) {
+    for (QAction* entry : menu->actions()) {
+      if (!entry->isSeparator() && entry->isEnabled() && entry->isVisible()) {
+        menu->setActiveAction(entry);
+        break;
+      }
+    }
+  }
   event->accept();
 }
 

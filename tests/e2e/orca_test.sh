@@ -3,8 +3,9 @@
 # with AT-SPI on the test's session bus, says each copy's result as it arrives without the
 # user moving (hello and tomato: transcription and meaning; zorbulate, which the dictionary
 # has nothing for: the synthesised proposal), also while another window has the focus, and
-# says a failure (the dictionary gone) the same way.
-# Before, Orca said nothing at all after each of these copies.
+# says a failure (the dictionary gone) the same way. Menus from the keyboard are said as
+# they open. Before, Orca said nothing at all after each of these copies, Alt+A opened no
+# menu (and the next Esc closed the window), F10 Right said the pane, Shift+F10 nothing.
 set -u
 program=$1 server=$2 fixtures=$3
 source "$(dirname "$0")/xvfb.sh"
@@ -44,6 +45,34 @@ copy_and_listen() {
   sleep 0.5
   said+=("$word: $(spoken_since "$before" | paste -sd ' ')")
 }
+
+# The keyboard with Orca listening: Alt+A opens the "about" menu on its first entry and Esc
+# only leaves it; F10 then Right reach the second menu's first entry; Shift+F10 opens the
+# (empty) pane's context menu, whose first entry is said at once. $1: the keys; $2: the
+# text that Orca must say within 5 s.
+press_and_listen() {
+  local keys=$1 text=$2 before
+  before=$(spoken_lines)
+  xdotool key $keys
+  wait_spoken "$text" "$before" 5 ||
+    fail "after $keys Orca did not say $text; it said: $(spoken_since "$before" | paste -sd '|')"
+  kill -0 "$APP_PID" 2>/dev/null || fail "the program ended after $keys"
+  said+=("$keys: $(spoken_since "$before" | paste -sd ' ')")
+}
+xdotool windowfocus --sync "$wid"
+sleep 0.5
+press_and_listen alt+a "update"
+press_and_listen Escape "about"
+press_and_listen Escape "音标"
+press_and_listen F10 "about"
+press_and_listen Right "通过论坛联系我"
+press_and_listen Down "重启软件"
+press_and_listen Escape "软件出问题了"
+press_and_listen Escape "音标"
+press_and_listen shift+F10 "朗读 英"
+press_and_listen Down "朗读 美"
+press_and_listen Escape "音标"
+
 copy_and_listen hello "[həˈləʊ]" "喂"
 copy_and_listen tomato "[təˈmɑːtəʊ]" "番茄"
 copy_and_listen zorbulate "合成"
