@@ -33,10 +33,9 @@ void NoteAsDescription::Follow() {
   const QString note = pane_.Note();
   if (note == note_) return;
   note_ = note;
+  // The widget tells the accessibility bridge of the change itself, once; another event
+  // here would only repeat it.
   pane_.setAccessibleDescription(Describe(description_, note_));
-  // Screen readers announce a description change of the focused control (Orca does).
-  QAccessibleEvent changed(&pane_, QAccessible::DescriptionChanged);
-  QAccessible::updateAccessibility(&changed);
 }
 
 ResultInSight::ResultInSight(ResultPane& pane) : QObject(&pane), pane_(pane) {
