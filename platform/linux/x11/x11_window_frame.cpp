@@ -41,6 +41,7 @@ constexpr int kNoSizeStep = 32767;
 // How long after the last resize of a drag the window returns to its size: a drag sends
 // many, and one answered mid-drag would only be undone by the next.
 constexpr int kReturnAfterMs = 300;
+constexpr int kMostUnansweredReturns = 3;
 
 xcb_atom_t Intern(xcb_connection_t* c, const char* name) {
   xcb_intern_atom_reply_t* reply =
@@ -148,9 +149,12 @@ bool X11WindowFrame::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::WinIdChange) Apply();
   if (event->type() == QEvent::Show) CheckKeepsAbove();
   // Checked once the drag (or the window manager's own adjusting) has settled.
-  if (event->type() == QEvent::Resize && x_ != nullptr && normalSize_.isValid() &&
-      window_.size() != normalSize_) {
-    returnToSize_->start();
+  if (event->type() == QEvent::Resize && x_ != nullptr && normalSize_.isValid()) {
+    if (window_.size() == normalSize_) {
+      unansweredReturns_ = 0;
+    } else {
+      returnToSize_->start();
+    }
   }
   return false;
 }
@@ -242,6 +246,10 @@ void X11WindowFrame::ReturnToNormalSize() {
       !WindowManagerRuns() || MaximizedOrFullScreen()) {
     return;
   }
+  // A manager that keeps the window from its size (a screen too small for it) is not asked
+  // forever.
+  if (unansweredReturns_ >= kMostUnansweredReturns) return;
+  ++unansweredReturns_;
   std::fprintf(stderr, "TELLAVOX: the window was resized to %dx%d; back to %dx%d\n",
                window_.width(), window_.height(), normalSize_.width(), normalSize_.height());
   Resize(normalSize_);

@@ -77,6 +77,7 @@ class X11WindowFrame : public QObject, public QAbstractNativeEventFilter {
   // Others ignore the Motif hints' resize bit but honour a minimum size equal to the maximum.
   bool sizeByHints_ = false;
   QTimer* returnToSize_ = nullptr;
+  int unansweredReturns_ = 0;  // returns asked for since the window last had its size
   QSize normalSize_;
   std::function<void()> cannotKeepAbove_;
   bool keepAboveChecked_ = false;
