@@ -20,6 +20,19 @@ W0=395 H0=84  # the client area at the start (401 × 117 outer)
 POINTER_DISPLAY=  # where the pointer is moved, when not on the program's display
 relative_pointer=0
 
+# Ends process $1 and everything it started, children first: the private bus and XWayland
+# that a compositor under dbus-run-session starts outlive it otherwise.
+kill_tree() {
+  local child
+  for child in $(ps -o pid= --ppid "$1" 2>/dev/null); do kill_tree "$child"; done
+  kill "$1" 2>/dev/null
+  return 0
+}
+stop_compositor() {
+  [[ -n "${COMPOSITOR_PID:-}" ]] && kill_tree "$COMPOSITOR_PID"
+  stop_wayland
+}
+
 case $desktop in
   mutter_x11 | kwin_x11)
     TEST_WM=${desktop%_x11}
@@ -40,7 +53,7 @@ case $desktop in
     spawn_as_user dbus-run-session -- mutter --headless --wayland --virtual-monitor 1280x800 \
       --wayland-display=wayland-1 >"$WL_RUNTIME/compositor.log" 2>&1
     COMPOSITOR_PID=$!
-    trap stop_wayland EXIT
+    trap stop_compositor EXIT
     for ((i = 0; i < 150; i++)); do
       x=$(grep -o "Using public X11 display :[0-9]*" "$WL_RUNTIME/compositor.log" | grep -o ":[0-9]*$")
       [[ -n "$x" ]] && break
@@ -56,13 +69,14 @@ case $desktop in
     # The installed binary carries a file capability that an unprivileged start may not
     # take up; a copy carries none.
     cp "$(command -v kwin_wayland)" "$WL_RUNTIME/kwin_wayland"
-    # The one client it starts lets root's X11 clients in and says where XWayland is.
+    # The one client it starts (detached, so not among its children) lets root's X11
+    # clients in, says where XWayland is and ends.
     spawn_as_user dbus-run-session -- "$WL_RUNTIME/kwin_wayland" --virtual --xwayland \
       --width 1280 --height 800 --socket wayland-1 \
-      "sh -c 'for i in \$(seq 100); do xhost +si:localuser:root >/dev/null 2>&1 && break; sleep 0.1; done; echo \$DISPLAY >$WL_RUNTIME/x11.tmp; mv $WL_RUNTIME/x11.tmp $WL_RUNTIME/x11; sleep 600'" \
+      "sh -c 'for i in \$(seq 100); do xhost +si:localuser:root >/dev/null 2>&1 && break; sleep 0.1; done; echo \$DISPLAY >$WL_RUNTIME/x11.tmp; mv $WL_RUNTIME/x11.tmp $WL_RUNTIME/x11'" \
       >"$WL_RUNTIME/compositor.log" 2>&1
     COMPOSITOR_PID=$!
-    trap stop_wayland EXIT
+    trap stop_compositor EXIT
     for ((i = 0; i < 200; i++)); do [[ -s "$WL_RUNTIME/x11" ]] && break; sleep 0.1; done
     [[ -s "$WL_RUNTIME/x11" ]] || { cat "$WL_RUNTIME/compositor.log" >&2; fail "KWin started no XWayland"; }
     export DISPLAY=$(cat "$WL_RUNTIME/x11")
