@@ -1,9 +1,11 @@
 #include "app/window/main_window.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
@@ -39,12 +41,19 @@ void Describe(QWidget* w, const QString& name, const QString& description) {
 // - F10 opens the first menu, as on other desktops.
 // - Ctrl+Tab and Ctrl+Shift+Tab move the focus on, also out of a pane, where Tab is typed.
 // - Shift+F10 opens the focused control's context menu, as the Menu key does (Qt's own).
+// - An Alt that a screen reader's key handling delivers late does not close an open menu,
+//   and the entry a menu opens on is announced to it.
 class WindowKeys : public QObject {
  public:
   explicit WindowKeys(MainWindow* window) : QObject(window), window_(window) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (LateAltOverMenu(event)) return true;
+    if (event->type() == QEvent::Show) {
+      if (auto* menu = qobject_cast<QMenu*>(watched)) SayActiveEntrySoon(menu);
+      return false;
+    }
     if (event->type() != QEvent::KeyPress) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget == nullptr || widget->window() != window_) return false;
@@ -75,6 +84,32 @@ class WindowKeys : public QObject {
   }
 
  private:
+  // With a screen reader listening, Qt's accessibility bridge hands each key press to it
+  // first and delivers the press only after its answer (a posted, not a spontaneous event),
+  // while a shortcut has already been matched on the way: Alt+A opens the "about" menu
+  // before the Alt press arrives, and that press with its release then reads as Alt alone,
+  // which closes the menu again. Such a late Alt while a menu is open is dropped; the user's
+  // own Alt over an open menu (spontaneous) keeps its meaning.
+  static bool LateAltOverMenu(QEvent* event) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+    if (event->spontaneous() || QApplication::activePopupWidget() == nullptr) return false;
+    return static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt;
+  }
+
+  // A menu opened from the keyboard with its first entry chosen already (the next menu of
+  // the bar after Right, a context menu from the keyboard) tells a screen reader nothing of
+  // that entry: it goes on presenting the control that had the focus, and Down then seems to
+  // skip the first entry. The chosen entry is announced as the focus once the menu shows.
+  static void SayActiveEntrySoon(QMenu* menu) {
+    QTimer::singleShot(0, menu, [menu] {
+      QAction* active = menu->activeAction();
+      if (active == nullptr || !menu->isVisible() || !QAccessible::isActive()) return;
+      QAccessibleEvent focus(menu, QAccessible::Focus);
+      focus.setChild(int(menu->actions().indexOf(active)));
+      QAccessible::updateAccessibility(&focus);
+    });
+  }
+
   // The menu of the control with the focus, at its text cursor or its middle.
   static bool OpenContextMenu(QWidget* widget) {
     QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : widget;
@@ -172,6 +207,9 @@ void MainWindow::BuildControls(QWidget* client) {
   meaningPane_->setAccessibleName(texts::kMeaningName);
   new NoteAsDescription(*meaningPane_, texts::kMeaningDescription);
   for (ResultPane* pane : {transcriptionPane_, meaningPane_}) new ResultInSight(*pane);
+  auto* spoken = new SpokenResults(*client);
+  spoken->Watch(*transcriptionPane_);
+  spoken->Watch(*meaningPane_);
   Describe(updateCaption_, texts::kUpdateCaptionName, texts::kUpdateCaptionDescription);
   updateCaption_->SetAccessibleSubject(updateCaption_->accessibleName());
   Describe(releaseNotes_, texts::kReleaseNotesName, texts::kReleaseNotesDescription);

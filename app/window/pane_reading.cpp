@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QEvent>
+#include <QStringList>
 #include <QTimer>
 
 #include <algorithm>
@@ -13,6 +14,9 @@ namespace tellavox {
 
 namespace {
 using Sci = QsciScintillaBase;
+// A lookup changes the panes several times within a few milliseconds (cleared, inserted,
+// noted); they are said once, together, when they have settled.
+constexpr int kSettleMs = 150;
 }  // namespace
 
 NoteAsDescription::NoteAsDescription(ResultPane& pane, const QString& description)
@@ -30,10 +34,9 @@ void NoteAsDescription::Follow() {
   const QString note = pane_.Note();
   if (note == note_) return;
   note_ = note;
+  // The widget tells the accessibility bridge of the change itself, once; another event
+  // here would only repeat it.
   pane_.setAccessibleDescription(Describe(description_, note_));
-  // Screen readers announce a description change of the focused control (Orca does).
-  QAccessibleEvent changed(&pane_, QAccessible::DescriptionChanged);
-  QAccessible::updateAccessibility(&changed);
 }
 
 ResultInSight::ResultInSight(ResultPane& pane) : QObject(&pane), pane_(pane) {
@@ -85,6 +88,53 @@ void ResultInSight::Scroll() {
   if (send(Sci::SCI_GETFIRSTVISIBLELINE) != first) {
     send(Sci::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(first));
   }
+}
+
+}  // namespace tellavox
+
+namespace tellavox {
+
+SpokenNotice::SpokenNotice(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("播报"));
+  setFocusPolicy(Qt::NoFocus);
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setGeometry(0, 0, 0, 0);  // nothing to see: it is there to be heard
+  hide();
+}
+
+void SpokenNotice::Say(const QString& text) {
+  setAccessibleName(text);
+  // A notification is presented when it starts showing.
+  hide();
+  show();
+}
+
+SpokenResults::SpokenResults(QWidget& client)
+    : QObject(&client), notice_(new SpokenNotice(&client)) {
+  settle_.setSingleShot(true);
+  settle_.setInterval(kSettleMs);
+  connect(&settle_, &QTimer::timeout, this, [this] {
+    const QString now = Now();
+    // Emptied panes (a new copy) have nothing to say; the same text is said once.
+    if (now.isEmpty() || now == said_) return;
+    said_ = now;
+    if (QAccessible::isActive()) notice_->Say(now);
+  });
+}
+
+void SpokenResults::Watch(ResultPane& pane) {
+  panes_.push_back(&pane);
+  connect(&pane, &ResultPane::shownChanged, this, [this] { settle_.start(); });
+}
+
+QString SpokenResults::Now() const {
+  QStringList parts;
+  for (ResultPane* pane : panes_) {
+    const QString text = QString::fromStdString(pane->Bytes()).trimmed();
+    if (!text.isEmpty()) parts << text;
+    if (!pane->Note().isEmpty()) parts << pane->Note();
+  }
+  return parts.join(QStringLiteral("，"));
 }
 
 }  // namespace tellavox

@@ -6,10 +6,20 @@
 //   on the second line (behind the line break the lookup puts in front of it); the pane is
 //   scrolled so that its last line with something on it (the result, else the note) shows.
 //   Text and caret stay as they are.
+// - SpokenResults: what the program puts into the panes (a result, a proposal, a failure in
+//   the note) is said to a screen reader as it arrives, whichever window has the focus,
+//   through a notification that shows: the one thing Orca presents from any window without
+//   the user moving there (a text insertion, a caret move or a name or description change
+//   is presented only for the control with the focus, and Qt 6.4 gives the latter two
+//   without their new text).
 #pragma once
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
+#include <QWidget>
+
+#include <vector>
 
 namespace tellavox {
 
@@ -48,6 +58,36 @@ class ResultInSight : public QObject {
 
   ResultPane& pane_;
   bool pending_ = false;
+};
+
+/// The notification a screen reader hears: an empty, focusless widget whose accessible
+/// role is a notification and whose name is the text said.
+class SpokenNotice : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit SpokenNotice(QWidget* parent);
+  /// Shows it anew with text as its name, which a screen reader then says.
+  void Say(const QString& text);
+};
+
+class SpokenResults : public QObject {
+ public:
+  /// The notice is made inside client (a window's client area); owned by it.
+  explicit SpokenResults(QWidget& client);
+
+  /// Says what pane shows, after each change the program makes to it; panes are said in the
+  /// order they were watched, one notice for changes that come together.
+  void Watch(ResultPane& pane);
+  /// What would be said now: each watched pane's text (trimmed) and note, joined.
+  QString Now() const;
+  SpokenNotice& notice() { return *notice_; }
+
+ private:
+  std::vector<ResultPane*> panes_;
+  SpokenNotice* notice_;
+  QTimer settle_;
+  QString said_;
 };
 
 }  // namespace tellavox

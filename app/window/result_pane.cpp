@@ -5,6 +5,9 @@
 #include <QMouseEvent>
 #include <QToolTip>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tellavox {
 
 namespace {
@@ -14,10 +17,42 @@ using Sci = QsciScintillaBase;
 constexpr long kBlack = 0x000000;
 constexpr long kWhite = 0xFFFFFF;
 constexpr long kDarkBlue = 0x800000;
-constexpr long kGrey = 0x808080;
 // Text is drawn in style 0 (no lexer); the note has a style of its own.
 constexpr unsigned long kNoteStyle = 1;
+constexpr double kLeastNoteContrast = 4.5;
+
+QColor FromColourRef(long colour) {
+  return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
+}
+
+double Luminance(const QColor& c) {
+  auto linear = [](int channel) {
+    const double v = channel / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(c.red()) + 0.7152 * linear(c.green()) + 0.0722 * linear(c.blue());
+}
 }  // namespace
+
+double ResultPane::ContrastRatio(const QColor& a, const QColor& b) {
+  const double la = Luminance(a);
+  const double lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor ResultPane::NoteColour(const QColor& text, const QColor& background) {
+  // In steps of 1/64 of the way, each colour rounded as it will be drawn.
+  constexpr int kSteps = 64;
+  for (int step = kSteps / 2; step < kSteps; ++step) {
+    auto mix = [step](int from, int to) {
+      return from + ((to - from) * step + (to >= from ? kSteps / 2 : -kSteps / 2)) / kSteps;
+    };
+    const QColor grey(mix(background.red(), text.red()), mix(background.green(), text.green()),
+                      mix(background.blue(), text.blue()));
+    if (ContrastRatio(grey, background) >= kLeastNoteContrast) return grey;
+  }
+  return text;
+}
 
 ResultPane::ResultPane(QWidget* parent) : QsciScintilla(parent) { SetUp(); }
 
@@ -43,23 +78,32 @@ void ResultPane::SetUp() {
   send(Sci::SCI_SETINDENTATIONGUIDES, 0);
   send(Sci::SCI_SETWRAPMODE, 0);
   send(Sci::SCI_SETMARGINWIDTHN, 1, 0);
-  send(Sci::SCI_STYLESETFORE, kNoteStyle, kGrey);
   send(Sci::SCI_ANNOTATIONSETVISIBLE, Sci::ANNOTATION_STANDARD);
   // The pane's colours come from the palette (black on white in the default light one): the
-  // caret and the note's strip take them too, or a dark theme shows a black caret and a
-  // white strip.
-  SendScintilla(Sci::SCI_SETCARETFORE, palette().color(QPalette::Text));
-  send(Sci::SCI_STYLESETBACK, kNoteStyle, SendScintilla(Sci::SCI_STYLEGETBACK, Sci::STYLE_DEFAULT));
+  // caret, the text and the note's strip take them too, or a dark theme shows a black caret
+  // and black text and a white strip.
+  const QColor text = palette().color(QPalette::Text);
+  SendScintilla(Sci::SCI_SETCARETFORE, text);
+  // The text too: the pane's own default is black, whatever the paper.
+  SendScintilla(Sci::SCI_STYLESETFORE, Sci::STYLE_DEFAULT, text);
+  SendScintilla(Sci::SCI_STYLESETFORE, 0ul, text);
+  const long paper = SendScintilla(Sci::SCI_STYLEGETBACK, Sci::STYLE_DEFAULT);
+  send(Sci::SCI_STYLESETBACK, kNoteStyle, paper);
+  // The note is dimmer than the text, yet as legible as body text must be, on light and
+  // dark themes alike.
+  SendScintilla(Sci::SCI_STYLESETFORE, kNoteStyle, NoteColour(text, FromColourRef(paper)));
 }
 
 void ResultPane::Clear() {
   SendScintilla(Sci::SCI_SETTEXT, 0ul, "");
   SetNote(QString());
+  emit shownChanged();
 }
 
 void ResultPane::InsertAtCaret(std::string_view utf8) {
   const std::string text(utf8);  // Scintilla reads up to a NUL
   SendScintilla(Sci::SCI_INSERTTEXT, static_cast<unsigned long>(-1), text.c_str());
+  emit shownChanged();
 }
 
 std::string ResultPane::Bytes() const {
@@ -72,10 +116,12 @@ std::string ResultPane::Bytes() const {
 
 void ResultPane::SetNote(const QString& note) {
   SendScintilla(Sci::SCI_ANNOTATIONCLEARALL);
-  if (note.isEmpty()) return;
-  const QByteArray utf8 = note.toUtf8();
-  SendScintilla(Sci::SCI_ANNOTATIONSETTEXT, 0ul, utf8.constData());
-  SendScintilla(Sci::SCI_ANNOTATIONSETSTYLE, 0ul, static_cast<long>(kNoteStyle));
+  if (!note.isEmpty()) {
+    const QByteArray utf8 = note.toUtf8();
+    SendScintilla(Sci::SCI_ANNOTATIONSETTEXT, 0ul, utf8.constData());
+    SendScintilla(Sci::SCI_ANNOTATIONSETSTYLE, 0ul, static_cast<long>(kNoteStyle));
+  }
+  emit shownChanged();
 }
 
 QString ResultPane::Note() const {
@@ -111,6 +157,16 @@ void ResultPane::contextMenuEvent(QContextMenuEvent* event) {
   QMenu* menu = CreateContextMenu();
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->popup(event->globalPos());
+  // Opened from the keyboard (Menu key, Shift+F10), it starts on its first entry, as menus
+  // opened from the keyboard do, so that a screen reader has an entry to say at once.
+  if (event->reason() == QContextMenuEvent::Keyboard) {
+    for (QAction* entry : menu->actions()) {
+      if (!entry->isSeparator() && entry->isEnabled() && entry->isVisible()) {
+        menu->setActiveAction(entry);
+        break;
+      }
+    }
+  }
   event->accept();
 }
 

@@ -4,6 +4,7 @@
 // it), and a brief tip beside it.
 #pragma once
 
+#include <QColor>
 #include <Qsci/qsciscintilla.h>
 
 #include <functional>
@@ -21,6 +22,14 @@ class ResultPane : public QsciScintilla {
   static constexpr int kTipMs = 1500;
 
   explicit ResultPane(QWidget* parent);
+
+  /// The contrast ratio of two colours (1 to 21), by their relative luminance in sRGB.
+  static double ContrastRatio(const QColor& a, const QColor& b);
+  /// The note's grey over background, beside text of colour text: the colour halfway
+  /// between the two, moved towards the text until it stands at least 4.5:1 against the
+  /// background (the least contrast that body text needs); the text's own colour when
+  /// nothing dimmer reaches that.
+  static QColor NoteColour(const QColor& text, const QColor& background);
 
   /// SCI_SETTEXT with an empty text; the caret goes to position 0. The note goes too.
   void Clear();
@@ -46,6 +55,9 @@ class ResultPane : public QsciScintilla {
  signals:
   /// A double-click in the pane; it selects nothing.
   void doubleClicked();
+  /// The program changed what the pane shows: cleared it, inserted text, set its note
+  /// (not the user's typing).
+  void shownChanged();
 
  protected:
   void mouseDoubleClickEvent(QMouseEvent* event) override;

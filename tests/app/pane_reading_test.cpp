@@ -1,8 +1,13 @@
 // What a pane gives a screen reader (its note), and what it shows at large font sizes.
 #include "app/window/pane_reading.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
+
+#include <cstdio>
+#include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -151,6 +156,120 @@ TEST(PanePaletteTest, CaretAndNoteFollowADarkPalette) {
   MainWindow window;
   EXPECT_EQ(window.transcriptionPane().SendScintilla(Sci::SCI_STYLEGETBACK, 1ul), 0xFFFFFF);
   EXPECT_EQ(window.transcriptionPane().SendScintilla(Sci::SCI_GETCARETFORE), 0x000000);
+}
+
+// The note's grey against the pane's paper: at least 4.5:1, yet dimmer than the text, for
+// the text and paper colours of common themes. The grey used before (0x808080) reached
+// only 3.95:1 on white and less on the dark papers but pure black.
+TEST(NoteColourTest, LegibleAndDimmerThanTheText) {
+  struct Theme {
+    const char* name;
+    QColor text, paper;
+    bool oldGreyTooFaint;
+  } themes[] = {
+      {"black on white", Qt::black, Qt::white, true},
+      {"light grey paper", QColor(0x31, 0x36, 0x3b), QColor(0xfc, 0xfc, 0xfc), true},
+      {"warm light paper", QColor(0x2e, 0x34, 0x36), QColor(0xf6, 0xf5, 0xf4), true},
+      {"dark paper", QColor(0xfc, 0xfc, 0xfc), QColor(0x23, 0x26, 0x29), true},
+      {"mid-dark paper", QColor(0xee, 0xee, 0xec), QColor(0x40, 0x40, 0x40), true},
+      {"white on black", Qt::white, Qt::black, false},
+  };
+  for (const Theme& t : themes) {
+    SCOPED_TRACE(t.name);
+    const QColor note = ResultPane::NoteColour(t.text, t.paper);
+    const double ratio = ResultPane::ContrastRatio(note, t.paper);
+    EXPECT_GE(ratio, 4.5);
+    EXPECT_LT(ratio, ResultPane::ContrastRatio(t.text, t.paper) - 1.0);
+    EXPECT_EQ(ResultPane::ContrastRatio(QColor(0x80, 0x80, 0x80), t.paper) < 4.5,
+              t.oldGreyTooFaint);
+  }
+  // Known ratios: the formula itself, both ways round.
+  EXPECT_NEAR(ResultPane::ContrastRatio(Qt::black, Qt::white), 21.0, 1e-9);
+  EXPECT_NEAR(ResultPane::ContrastRatio(Qt::white, QColor(0x76, 0x76, 0x76)), 4.54, 0.01);
+  EXPECT_NEAR(ResultPane::ContrastRatio(QColor(0x76, 0x76, 0x76), Qt::white), 4.54, 0.01);
+  // Text that itself stands below 4.5:1 is used as it is: nothing dimmer could be legible.
+  const QColor faint(0x90, 0x90, 0x90);
+  EXPECT_EQ(ResultPane::NoteColour(faint, Qt::white), faint);
+}
+
+// The pane draws its text in the palette's colour and its note in a grey from it, under the
+// default, a light and a dark palette.
+TEST(NoteColourTest, ThePaneDrawsTheNoteLegibly) {
+  const QPalette saved = QApplication::palette();
+  QPalette light = saved;
+  light.setColor(QPalette::Base, QColor(0xfc, 0xfc, 0xfc));
+  light.setColor(QPalette::Text, QColor(0x31, 0x36, 0x3b));
+  QPalette dark = saved;
+  dark.setColor(QPalette::Base, QColor(0x23, 0x26, 0x29));
+  dark.setColor(QPalette::Text, QColor(0xfc, 0xfc, 0xfc));
+  const std::pair<const char*, QPalette> palettes[] = {
+      {"default", saved}, {"light", light}, {"dark", dark}};
+  for (const auto& [name, palette] : palettes) {
+    SCOPED_TRACE(name);
+    QApplication::setPalette(palette);
+    MainWindow window;
+    ResultPane& pane = window.transcriptionPane();
+    auto colour = [&pane](unsigned int message, unsigned long style) {
+      const long c = pane.SendScintilla(message, style);
+      return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+    };
+    const QColor paper = colour(Sci::SCI_STYLEGETBACK, 1ul);
+    EXPECT_EQ(paper, palette.color(QPalette::Base));
+    EXPECT_EQ(colour(Sci::SCI_STYLEGETFORE, Sci::STYLE_DEFAULT), palette.color(QPalette::Text));
+    const double ratio = ResultPane::ContrastRatio(colour(Sci::SCI_STYLEGETFORE, 1ul), paper);
+    EXPECT_GE(ratio, 4.5);
+    EXPECT_LT(ratio, 9.0);  // still a grey beside the text
+    std::printf("note contrast, %s palette: %.2f:1\n", name, ratio);
+  }
+  QApplication::setPalette(saved);
+}
+
+// What a screen reader is told after the program changes the panes: both panes' results and
+// the note, in the panes' order; the notice is a notification (what Orca says from any
+// window), and the user's own typing is no change of the program's.
+TEST(SpokenResultsTest, SaysWhatTheProgramPutIntoThePanes) {
+  MainWindow window;
+  ResultPane& transcription = window.transcriptionPane();
+  ResultPane& meaning = window.meaningPane();
+  SpokenResults spoken(*window.centralWidget());
+  spoken.Watch(transcription);
+  spoken.Watch(meaning);
+  struct Step {
+    const char* transcription;
+    const char* meaning;
+    const char* note;
+    const char* said;
+  } steps[] = {
+      {"", "", "", ""},
+      {"", "", "查询中…", "查询中…"},
+      {"\r\n[həˈləʊ]", "\r\nint. 喂；哈罗", "", "[həˈləʊ]，int. 喂；哈罗"},
+      {"\r\n", "\r\n", "合成: [ˈzɔːbjʊˌleɪt]", "合成: [ˈzɔːbjʊˌleɪt]"},
+      {"\r\n", "\r\nn. 番茄", "查无结果", "查无结果，n. 番茄"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.said);
+    transcription.Clear();
+    meaning.Clear();
+    transcription.InsertAtCaret(step.transcription);
+    meaning.InsertAtCaret(step.meaning);
+    transcription.SetNote(QString::fromUtf8(step.note));
+    EXPECT_EQ(spoken.Now(), QString::fromUtf8(step.said));
+  }
+  QAccessibleInterface* notice = QAccessible::queryAccessibleInterface(&spoken.notice());
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->role(), QAccessible::Notification);
+  EXPECT_EQ(spoken.notice().focusPolicy(), Qt::NoFocus);
+
+  int changes = 0;
+  QObject::connect(&transcription, &ResultPane::shownChanged, [&changes] { ++changes; });
+  window.show();
+  transcription.setFocus();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+  QApplication::sendEvent(&transcription, &press);
+  EXPECT_NE(transcription.Bytes().find('x'), std::string::npos);  // typed
+  EXPECT_EQ(changes, 0);
+  transcription.SetNote(QString());
+  EXPECT_EQ(changes, 1);
 }
 
 }  // namespace

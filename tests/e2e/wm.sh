@@ -1,6 +1,6 @@
 # Sourced after xvfb.sh by the tests that need a real window manager: starts one on the test's
-# display (openbox unless TELLAVOX_TEST_WM names another: xfwm4, fluxbox, icewm) and reads
-# window geometry the way it stands on the screen. Every wait here is bounded.
+# display (openbox unless TELLAVOX_TEST_WM names another: xfwm4, fluxbox, icewm, mutter, kwin)
+# and reads window geometry the way it stands on the screen. Every wait here is bounded.
 
 TEST_WM=${TELLAVOX_TEST_WM:-openbox}
 
@@ -12,6 +12,9 @@ start_wm() {
     xfwm4) dbus-run-session -- xfwm4 --compositor=off --sm-client-disable >/dev/null 2>&1 & ;;
     fluxbox) fluxbox >/dev/null 2>&1 & ;;
     icewm) icewm >/dev/null 2>&1 & ;;
+    # GNOME's and KDE's window managers as X11 window managers, on the test's session bus.
+    mutter) mutter --x11 --replace --sm-disable >/dev/null 2>&1 & ;;
+    kwin) QT_QPA_PLATFORM=xcb kwin_x11 --replace >/dev/null 2>&1 & ;;
     *) fail "unknown window manager $TEST_WM" ;;
   esac
   WM_PID=$!

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -37,6 +38,10 @@ using MotifHints = std::array<uint32_t, 5>;
 
 // A size step larger than any screen: a drag of the edge never reaches the next size.
 constexpr int kNoSizeStep = 32767;
+// How long after the last resize of a drag the window returns to its size: a drag sends
+// many, and one answered mid-drag would only be undone by the next.
+constexpr int kReturnAfterMs = 300;
+constexpr int kMostUnansweredReturns = 3;
 
 xcb_atom_t Intern(xcb_connection_t* c, const char* name) {
   xcb_intern_atom_reply_t* reply =
@@ -75,6 +80,11 @@ struct X11WindowFrame::Connection {
   xcb_atom_t allowedActions;
   xcb_atom_t maximizeHorz;
   xcb_atom_t maximizeVert;
+  xcb_atom_t resize;
+  xcb_atom_t wmState;
+  xcb_atom_t stateMaximizedHorz;
+  xcb_atom_t stateMaximizedVert;
+  xcb_atom_t stateFullscreen;
   xcb_atom_t supportingWmCheck;
   xcb_atom_t netSupported;
   xcb_atom_t stateAbove;
@@ -94,6 +104,11 @@ X11WindowFrame::X11WindowFrame(QWidget& window) : QObject(&window), window_(wind
                       Intern(c, "_NET_WM_ALLOWED_ACTIONS"),
                       Intern(c, "_NET_WM_ACTION_MAXIMIZE_HORZ"),
                       Intern(c, "_NET_WM_ACTION_MAXIMIZE_VERT"),
+                      Intern(c, "_NET_WM_ACTION_RESIZE"),
+                      Intern(c, "_NET_WM_STATE"),
+                      Intern(c, "_NET_WM_STATE_MAXIMIZED_HORZ"),
+                      Intern(c, "_NET_WM_STATE_MAXIMIZED_VERT"),
+                      Intern(c, "_NET_WM_STATE_FULLSCREEN"),
                       Intern(c, "_NET_SUPPORTING_WM_CHECK"),
                       Intern(c, "_NET_SUPPORTED"),
                       Intern(c, "_NET_WM_STATE_ABOVE"),
@@ -107,6 +122,10 @@ X11WindowFrame::X11WindowFrame(QWidget& window) : QObject(&window), window_(wind
   // The hints go on each native window the widget gets, as soon as it has one: before it is
   // first mapped, when the window manager reads them.
   Apply();
+  returnToSize_ = new QTimer(this);
+  returnToSize_->setSingleShot(true);
+  returnToSize_->setInterval(kReturnAfterMs);
+  connect(returnToSize_, &QTimer::timeout, this, [this] { ReturnToNormalSize(); });
   // Qt writes its own hints (resizable) whenever the window's flags change; they are put
   // right again when that shows, as is the window manager's answer about maximizing.
   QCoreApplication::instance()->installNativeEventFilter(this);
@@ -129,6 +148,14 @@ bool X11WindowFrame::eventFilter(QObject* watched, QEvent* event) {
   if (watched != &window_) return false;
   if (event->type() == QEvent::WinIdChange) Apply();
   if (event->type() == QEvent::Show) CheckKeepsAbove();
+  // Checked once the drag (or the window manager's own adjusting) has settled.
+  if (event->type() == QEvent::Resize && x_ != nullptr && normalSize_.isValid()) {
+    if (window_.size() == normalSize_) {
+      unansweredReturns_ = 0;
+    } else {
+      returnToSize_->start();
+    }
+  }
   return false;
 }
 
@@ -196,7 +223,32 @@ void X11WindowFrame::SetNormalSize(QSize size) {
   if (resizeForMaximize_) window_.setBaseSize(size);
   // Tiled, the window would be stretched over half the screen or all of it; floated, it
   // keeps its size (the compositor offers no maximize to a floating window anyway).
-  if (FixesSizeToFloat()) window_.setFixedSize(size);
+  if (sizeByHints_ || FixesSizeToFloat()) window_.setFixedSize(size);
+}
+
+bool X11WindowFrame::MaximizedOrFullScreen() const {
+  const xcb_window_t id = NativeWindow();
+  if (id == XCB_WINDOW_NONE) return false;
+  const std::vector<uint32_t> states = Read32(x_->c, id, x_->wmState, XCB_ATOM_ATOM);
+  return std::any_of(states.begin(), states.end(), [this](uint32_t s) {
+    return s == x_->stateMaximizedHorz || s == x_->stateMaximizedVert || s == x_->stateFullscreen;
+  });
+}
+
+void X11WindowFrame::ReturnToNormalSize() {
+  // Without a window manager only the program sizes its window; maximized (also in one
+  // direction only) or full screen, the size is the window manager's until it restores.
+  if (!normalSize_.isValid() || window_.size() == normalSize_ || window_.isMinimized() ||
+      !WindowManagerRuns() || MaximizedOrFullScreen()) {
+    return;
+  }
+  // A manager that keeps the window from its size (a screen too small for it) is not asked
+  // forever.
+  if (unansweredReturns_ >= kMostUnansweredReturns) return;
+  ++unansweredReturns_;
+  std::fprintf(stderr, "TELLAVOX: the window was resized to %dx%d; back to %dx%d\n",
+               window_.width(), window_.height(), normalSize_.width(), normalSize_.height());
+  Resize(normalSize_);
 }
 
 bool X11WindowFrame::Resize(QSize size) {
@@ -225,7 +277,16 @@ void X11WindowFrame::CheckAllowedActions() {
   auto has = [&](xcb_atom_t a) {
     return std::find(actions.begin(), actions.end(), a) != actions.end();
   };
-  if (has(x_->maximizeHorz) || has(x_->maximizeVert)) return;
+  if (sizeByHints_) return;  // such managers withdraw maximize along with resize
+  if (has(x_->maximizeHorz) || has(x_->maximizeVert)) {
+    // A manager that lets the window be resized although the Motif hints say no (mutter,
+    // KWin) honours a minimum size equal to the maximum; it then takes maximize away too.
+    if (has(x_->resize)) {
+      sizeByHints_ = true;
+      if (normalSize_.isValid()) window_.setFixedSize(normalSize_);
+    }
+    return;
+  }
   resizeForMaximize_ = true;
   UseSizeSteps();  // before the manager is told it may resize, so no drag gets in between
   Apply();

@@ -1,9 +1,11 @@
 // What the window manager is told about the main window's frame: the window may be moved,
 // minimized, maximized and closed, but not resized by dragging its edge. Said in the Motif
 // hints' function and decoration bits, which window managers read, instead of a minimum size
-// equal to the maximum (which takes the maximize action away as well). Only under the X11
-// window manager of wlroots compositors (sway and others), which tile every ordinary window
-// and float one whose minimum size equals its maximum, is the size fixed that way.
+// equal to the maximum (which takes the maximize action away as well). Where the manager
+// still lets the window be resized (mutter, KWin), and under the X11 window manager of
+// wlroots compositors (sway and others), which tile every ordinary window and float one
+// whose minimum size equals its maximum, the size is fixed that way. Where a manager
+// honours neither, the window returns to its size after any resize that is not a maximize.
 // It also finds out whether the window manager can keep the window above others.
 #pragma once
 
@@ -17,6 +19,7 @@
 
 #include "platform/window_frame.h"
 
+class QTimer;
 class QWidget;
 
 namespace tellavox {
@@ -62,6 +65,9 @@ class X11WindowFrame : public QObject, public QAbstractNativeEventFilter, public
   /// The running window manager's own name (_NET_WM_NAME), empty when none runs.
   std::string WindowManagerName() const;
   bool FixesSizeToFloat() const;
+  /// Maximized, in one direction or both, or full screen, as the window manager says.
+  bool MaximizedOrFullScreen() const;
+  void ReturnToNormalSize();
 
   QWidget& window_;
   struct Connection;
@@ -69,6 +75,10 @@ class X11WindowFrame : public QObject, public QAbstractNativeEventFilter, public
   // Some window managers (openbox) offer maximize only to windows they may resize; there
   // resizing stays allowed and the size moves in steps larger than any screen instead.
   bool resizeForMaximize_ = false;
+  // Others ignore the Motif hints' resize bit but honour a minimum size equal to the maximum.
+  bool sizeByHints_ = false;
+  QTimer* returnToSize_ = nullptr;
+  int unansweredReturns_ = 0;  // returns asked for since the window last had its size
   QSize normalSize_;
   std::function<void()> cannotKeepAbove_;
   bool keepAboveChecked_ = false;
