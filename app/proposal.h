@@ -10,10 +10,12 @@ namespace tellavox {
 
 /// How a proposed transcription came about.
 enum class ProposalKind {
-  kNone,               // nothing could be proposed
-  kWordByWord,         // the dictionary's transcriptions of the phrase's words, joined
-  kPartlySynthesised,  // word by word, some words synthesised
-  kSynthesised,        // the synthesiser's alone
+  kNone,                   // nothing could be proposed
+  kWordByWord,             // the dictionary's transcriptions of the phrase's words, joined
+  kPartlySynthesised,      // word by word, some words synthesised
+  kSynthesised,            // the synthesiser's alone
+  kPronouncingDictionary,  // the installed US pronouncing dictionary's, for every word
+  kWordByWordWithEntries,  // word by word, some words from the pronouncing dictionary
 };
 
 struct ProposedTranscription {

@@ -19,6 +19,10 @@ const std::array<QString, 2> kPlayEntries = {QStringLiteral("朗读 英"), QStri
 const QString kWordByWordMark = QStringLiteral("逐词");
 const QString kPartlySynthesisedMark = QStringLiteral("逐词（含合成）");
 const QString kSynthesisedMark = QStringLiteral("合成");
+const QString kPronouncingDictionaryMark = QStringLiteral("词库");
+const QString kWordByWordWithEntriesMark = QStringLiteral("逐词（含词库）");
+const QString kPronouncingDictionaryExplained =
+    QStringLiteral("词库：本机美式发音词典（CMU）中的音标，不是在线词典给的");
 
 const QString kWordLabelTip = QStringLiteral("单击朗读 英");
 const QString kNoticePrefix = QStringLiteral("注意：");

@@ -31,6 +31,10 @@ extern const std::array<QString, 2> kPlayEntries;  // "朗读 英", "朗读 美"
 extern const QString kWordByWordMark;
 extern const QString kPartlySynthesisedMark;
 extern const QString kSynthesisedMark;
+extern const QString kPronouncingDictionaryMark;
+extern const QString kWordByWordWithEntriesMark;
+/// The tooltip's line on what the pronouncing dictionary's mark means, where it shows.
+extern const QString kPronouncingDictionaryExplained;
 
 // The word label: its tooltip, the notices' frame, the notices.
 extern const QString kWordLabelTip;

@@ -54,8 +54,10 @@ void BM_EightWordPhraseToProposal(benchmark::State& state) {
   WordCaption caption{window.wordLabel()};
   TranscriptionMenu menu{window.transcriptionPane(), note, clipboard};
   CurrentCopy copy;
-  WordLookup lookup{window, note, caption,    menu,
-                    copy,   http, phonemiser, AddressesFor(server.BaseUrl()).dictionarySearch};
+  PronouncingDictionary noEntries{std::string_view()};
+  WordLookup lookup{window,     note,      caption,
+                    menu,       copy,      http,
+                    phonemiser, noEntries, AddressesFor(server.BaseUrl()).dictionarySearch};
   const QString expected = QStringLiteral("逐词: [one two three four five six seven eight]");
   for (auto _ : state) {
     lookup.OnCopied(ClipboardChange{});  // the panes emptied, as by a copy

@@ -24,6 +24,9 @@ enum class RowSource {
   kWordByWord,             // the dictionary's transcriptions of the phrase's words, joined
   kPartlySynthesised,      // word by word, some words synthesised
   kSynthesised,            // the synthesiser's alone
+  // Word by word, some words from the pronouncing dictionary. Last: the store keeps the
+  // numbers.
+  kWordByWordWithEntries,
 };
 
 /// One row of the list; text is UTF-8. Transcriptions are in Accent order (英, 美).

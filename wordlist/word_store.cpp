@@ -85,7 +85,7 @@ long long Integer(sqlite3* db, const char* sql, int* code) {
 }
 
 RowSource SourceOf(long long value) {
-  if (value < 0 || value > static_cast<long long>(RowSource::kSynthesised)) {
+  if (value < 0 || value > static_cast<long long>(RowSource::kWordByWordWithEntries)) {
     return RowSource::kNone;
   }
   return static_cast<RowSource>(value);

@@ -14,8 +14,9 @@ constexpr std::array<Accent, 2> kAccents = {Accent::kBritish, Accent::kAmerican}
 
 }  // namespace
 
-PhraseLookup::PhraseLookup(Http& http, Phonemiser& phonemiser, BackgroundWork& work)
-    : http_(http), phonemiser_(phonemiser), work_(work) {}
+PhraseLookup::PhraseLookup(Http& http, Phonemiser& phonemiser,
+                           const PronouncingDictionary& usDictionary, BackgroundWork& work)
+    : http_(http), phonemiser_(phonemiser), usDictionary_(usDictionary), work_(work) {}
 
 void PhraseLookup::Start(const Text& searchUrl, const std::vector<std::string>& words,
                          std::function<void(const Proposal&)> done) {
@@ -80,18 +81,23 @@ void PhraseLookup::Synthesise() {
   }
   answers_.clear();
   Phonemiser& phonemiser = phonemiser_;
+  const PronouncingDictionary& usDictionary = usDictionary_;
   work_.Run(
-      [&phonemiser, words = words_, perWord, missing] {
+      [&phonemiser, &usDictionary, words = words_, perWord, missing] {
         std::vector<std::array<std::string, 2>> transcriptions = perWord;
+        std::vector<std::array<WordSource, 2>> sources(words.size());
         for (size_t w = 0; w < words.size(); ++w) {
           for (size_t i = 0; i < kAccents.size(); ++i) {
             if (!missing[w][i]) continue;
-            transcriptions[w][i] =
-                ProposeTranscription(words[w], kAccents[i], InstalledUsDictionary(), phonemiser)
-                    .transcription;
+            SourcedTranscription proposed =
+                ProposeTranscription(words[w], kAccents[i], usDictionary, phonemiser);
+            transcriptions[w][i] = std::move(proposed.transcription);
+            sources[w][i] = proposed.source == TranscriptionSource::kPronouncingDictionary
+                                ? WordSource::kPronouncingDictionary
+                                : WordSource::kSynthesised;
           }
         }
-        return ComposeProposal(transcriptions, missing);
+        return ComposeProposal(transcriptions, sources);
       },
       [this, generation = generation_](const Proposal& proposal) {
         if (generation != generation_ || !done_) return;
@@ -102,22 +108,28 @@ void PhraseLookup::Synthesise() {
 }
 
 Proposal ComposeProposal(const std::vector<std::array<std::string, 2>>& perWord,
-                         const std::vector<std::array<bool, 2>>& synthesised) {
+                         const std::vector<std::array<WordSource, 2>>& sources) {
   Proposal proposal;
   for (size_t i = 0; i < proposal.size(); ++i) {
     std::vector<std::string> parts;
-    size_t fromSynthesiser = 0;
+    size_t synthesised = 0;
+    size_t fromEntries = 0;
     for (size_t w = 0; w < perWord.size(); ++w) {
       parts.push_back(perWord[w][i]);
-      if (synthesised[w][i]) ++fromSynthesiser;
+      if (sources[w][i] == WordSource::kSynthesised) ++synthesised;
+      if (sources[w][i] == WordSource::kPronouncingDictionary) ++fromEntries;
     }
     std::string joined = JoinTranscriptions(parts);
     if (joined.empty()) continue;
     ProposalKind kind = ProposalKind::kWordByWord;
-    if (fromSynthesiser == parts.size()) {
+    if (synthesised == parts.size()) {
       kind = ProposalKind::kSynthesised;
-    } else if (fromSynthesiser > 0) {
+    } else if (fromEntries == parts.size()) {
+      kind = ProposalKind::kPronouncingDictionary;
+    } else if (synthesised > 0) {
       kind = ProposalKind::kPartlySynthesised;
+    } else if (fromEntries > 0) {
+      kind = ProposalKind::kWordByWordWithEntries;
     }
     proposal[i] = {kind, std::move(joined)};
   }

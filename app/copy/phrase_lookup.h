@@ -18,6 +18,7 @@
 #include "app/background_work.h"
 #include "app/proposal.h"
 #include "lookup/lookup.h"
+#include "lookup/pronouncing_dictionary.h"
 #include "platform/accent.h"
 #include "platform/http.h"
 #include "platform/phonemiser.h"
@@ -30,7 +31,10 @@ class PhraseLookup {
   static constexpr size_t kMostRequestsAtOnce = 4;
 
   /// Jobs run on work, whose results come back on the GUI thread.
-  PhraseLookup(Http& http, Phonemiser& phonemiser, BackgroundWork& work);
+  /// Words the dictionary gives no transcription are looked up in usDictionary (US accent)
+  /// before they are synthesised.
+  PhraseLookup(Http& http, Phonemiser& phonemiser, const PronouncingDictionary& usDictionary,
+               BackgroundWork& work);
 
   /// Makes the proposal for the copy's words (see CopiedWords): two or more are looked up
   /// word by word at searchUrl, one is synthesised. done(proposal) then runs on the GUI
@@ -47,6 +51,7 @@ class PhraseLookup {
 
   Http& http_;
   Phonemiser& phonemiser_;
+  const PronouncingDictionary& usDictionary_;
   BackgroundWork& work_;
   uint64_t generation_ = 0;  // results of an older proposal are dropped
   size_t requestsOut_ = 0;
@@ -59,9 +64,16 @@ class PhraseLookup {
   std::function<void(const Proposal&)> done_;
 };
 
-/// The proposal from each word's transcriptions per accent (in words' order); synthesised
-/// marks the ones the synthesiser gave. A word missing in an accent leaves that accent empty.
+/// Where one word's transcription in a proposal came from.
+enum class WordSource {
+  kOnlineDictionary,       // the dictionary's page for the word
+  kPronouncingDictionary,  // the installed pronouncing dictionary (or an inflection of an entry)
+  kSynthesised,            // the synthesiser
+};
+
+/// The proposal from each word's transcriptions per accent (in words' order) and where each
+/// came from. A word missing in an accent leaves that accent empty.
 Proposal ComposeProposal(const std::vector<std::array<std::string, 2>>& perWord,
-                         const std::vector<std::array<bool, 2>>& synthesised);
+                         const std::vector<std::array<WordSource, 2>>& sources);
 
 }  // namespace tellavox

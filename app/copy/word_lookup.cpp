@@ -12,7 +12,8 @@ namespace tellavox {
 
 WordLookup::WordLookup(MainWindow& window, TranscriptionNote& note, WordCaption& caption,
                        TranscriptionMenu& menu, CurrentCopy& copy, Http& http,
-                       Phonemiser& phonemiser, const Text& searchUrl)
+                       Phonemiser& phonemiser, const PronouncingDictionary& usDictionary,
+                       const Text& searchUrl)
     : window_(window),
       note_(note),
       caption_(caption),
@@ -20,7 +21,7 @@ WordLookup::WordLookup(MainWindow& window, TranscriptionNote& note, WordCaption&
       copy_(copy),
       http_(http),
       searchUrl_(searchUrl),
-      phrases_(http, phonemiser, work_) {}
+      phrases_(http, phonemiser, usDictionary, work_) {}
 
 void WordLookup::OnCopied(const ClipboardChange& change) {
   copy_.Begin();
@@ -91,6 +92,10 @@ RowSource RowSourceOf(ProposalKind kind) {
       return RowSource::kPartlySynthesised;
     case ProposalKind::kSynthesised:
       return RowSource::kSynthesised;
+    case ProposalKind::kPronouncingDictionary:
+      return RowSource::kPronouncingDictionary;
+    case ProposalKind::kWordByWordWithEntries:
+      return RowSource::kWordByWordWithEntries;
   }
   return RowSource::kNone;
 }

@@ -31,7 +31,7 @@ class WordLookup {
   /// the lookup; copy is the one it begins and settles.
   WordLookup(MainWindow& window, TranscriptionNote& note, WordCaption& caption,
              TranscriptionMenu& menu, CurrentCopy& copy, Http& http, Phonemiser& phonemiser,
-             const Text& searchUrl);
+             const PronouncingDictionary& usDictionary, const Text& searchUrl);
 
   /// A change came: its text in the word label, both panes and the note emptied, and
   /// nothing started for an older copy is applied any more.

@@ -21,6 +21,7 @@ TranscriptionMenu::TranscriptionMenu(ResultPane& pane, TranscriptionNote& note,
 void TranscriptionMenu::Reset() {
   offered_ = {};
   labels_ = {};
+  kinds_ = {};
   noteProposal_.clear();
   noteLabel_.clear();
   UpdateToolTip();
@@ -52,6 +53,12 @@ QString TranscriptionMenu::Marked(const ProposedTranscription& proposal) {
     case ProposalKind::kSynthesised:
       mark = texts::kSynthesisedMark;
       break;
+    case ProposalKind::kPronouncingDictionary:
+      mark = texts::kPronouncingDictionaryMark;
+      break;
+    case ProposalKind::kWordByWordWithEntries:
+      mark = texts::kWordByWordWithEntriesMark;
+      break;
   }
   return mark + QStringLiteral(": ") + Utf8(proposal.transcription);
 }
@@ -64,6 +71,7 @@ void TranscriptionMenu::ShowProposal(const Proposal& proposal) {
     if (!offered_[i].empty() || proposal[i].kind == ProposalKind::kNone) continue;
     offered_[i] = proposal[i].transcription;
     labels_[i] = Marked(proposal[i]);
+    kinds_[i] = proposal[i].kind;
     if (noteProposal_.empty()) {
       noteProposal_ = offered_[i];
       // The note names the accent only when it is not the first.
@@ -97,6 +105,14 @@ void TranscriptionMenu::UpdateToolTip() {
   QStringList lines;
   for (size_t i = 0; i < offered_.size(); ++i) {
     if (!offered_[i].empty()) lines << Labelled(i);
+  }
+  // A mark users have not met before says what it means.
+  for (ProposalKind kind : kinds_) {
+    if (kind == ProposalKind::kPronouncingDictionary ||
+        kind == ProposalKind::kWordByWordWithEntries) {
+      lines << texts::kPronouncingDictionaryExplained;
+      break;
+    }
   }
   note_.SetOffers(lines);
 }

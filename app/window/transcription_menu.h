@@ -52,6 +52,7 @@ class TranscriptionMenu {
   // Per accent, in Accent order: what is offered, and how it is labelled after the accent.
   std::array<std::string, 2> offered_;
   std::array<QString, 2> labels_;
+  std::array<ProposalKind, 2> kinds_{};  // of the proposals offered; kNone for the page's
   std::string noteProposal_;
   QString noteLabel_;
 };

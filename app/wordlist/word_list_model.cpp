@@ -17,7 +17,7 @@ QString MarkedTranscription(const std::string& transcription, RowSource source) 
     case RowSource::kDictionary:
       return Utf8(transcription);
     case RowSource::kPronouncingDictionary:
-      mark = QStringLiteral("发音词典");
+      mark = QStringLiteral("词库");
       break;
     case RowSource::kWordByWord:
       mark = QStringLiteral("逐词");
@@ -27,6 +27,9 @@ QString MarkedTranscription(const std::string& transcription, RowSource source) 
       break;
     case RowSource::kSynthesised:
       mark = QStringLiteral("合成");
+      break;
+    case RowSource::kWordByWordWithEntries:
+      mark = QStringLiteral("逐词（含词库）");
       break;
   }
   return mark + QStringLiteral(": ") + Utf8(transcription);

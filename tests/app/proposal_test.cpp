@@ -208,6 +208,42 @@ TEST_F(ProposalTest, SynthesisFillsTheWordsThatGotNoTranscription) {
   }
 }
 
+// The installed pronouncing dictionary answers for the US accent before the synthesiser, and
+// its transcriptions carry their own mark wherever they are offered.
+TEST_F(ProposalTest, EntriesOfThePronouncingDictionaryAreMarkedAsSuch) {
+  // Sorted lines, as the dictionary's file has them.
+  const std::string entries = "tomato\ttəˈmeɪtoʊ\nzorb\tzɔrb\n";
+  PronouncingDictionary usDictionary{std::string_view(entries)};
+  WordLookup withEntries(window, note, caption, menu, copy, http, phonemiser, usDictionary,
+                         web.addresses.dictionarySearch);
+  struct Case {
+    const char* copied;
+    QString american;  // the US accent's menu label
+  };
+  web.Word("tomato", kNoTranscription);
+  web.Word("zorb", kNoTranscription);
+  web.Word("glib", kNoTranscription);
+  web.Word("ice", TwoAccentPage("[aɪs]", "[aɪs]", "n. 冰"));
+  web.Word("zorb glib", kNoTranscription);
+  web.Word("ice zorb", kNoTranscription);
+  phonemiser.Answer("glib", Accent::kAmerican, "ɡlɪb");
+  const Case cases[] = {
+      {"tomato", QStringLiteral("词库: [təˈmeɪtoʊ]")},
+      {"zorb glib", QStringLiteral("逐词（含合成）: [zɔrb ɡlɪb]")},
+      {"ice zorb", QStringLiteral("逐词（含词库）: [aɪs zɔrb]")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.copied);
+    NewCopy();
+    withEntries.LookUp(c.copied);
+    ASSERT_TRUE(RunEventsUntil([&] { return !withEntries.Busy(); }));
+    const QStringList texts = MenuTexts();
+    EXPECT_TRUE(texts.contains(QStringLiteral("复制 美 ") + c.american))
+        << texts.join("|").toStdString();
+  }
+  EXPECT_TRUE(pane().toolTip().contains(QStringLiteral("词库："))) << "the mark is explained";
+}
+
 // What the word list is handed: the dictionary's answer as it comes, then the same lookup
 // completed by its proposal, each transcription with where it came from.
 TEST_F(ProposalTest, EachFinishedLookupIsHandedOnWithItsSources) {

@@ -66,8 +66,10 @@ class WindowFixture : public ::testing::Test {
   TranscriptionMenu menu{window.transcriptionPane(), note, clipboard};
   CurrentCopy copy;
   ClipboardWatcher watcher{clipboard};
-  WordLookup lookup{window, note, caption,    menu,
-                    copy,   http, phonemiser, web.addresses.dictionarySearch};
+  PronouncingDictionary noEntries{std::string_view()};
+  WordLookup lookup{window,     note,      caption,
+                    menu,       copy,      http,
+                    phonemiser, noEntries, web.addresses.dictionarySearch};
   UpdateCheck update{
       window, caption, copy, webView, http, web.addresses.updateInfo, web.addresses.downloadBase,
       kStepMs};

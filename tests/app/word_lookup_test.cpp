@@ -43,7 +43,7 @@ TEST_F(LookupTest, NothingFetchedGivesTwoLineBreaks) {
   Addresses unreachable = web.addresses;
   unreachable.dictionarySearch = Text(
       std::string_view("http://127.0.0.1:" + std::to_string(testing::ClosedPort()) + "/search?q="));
-  WordLookup offline(window, note, caption, menu, copy, http, phonemiser,
+  WordLookup offline(window, note, caption, menu, copy, http, phonemiser, noEntries,
                      unreachable.dictionarySearch);
   ::testing::internal::CaptureStderr();
   offline.LookUp("hello");
