@@ -52,14 +52,18 @@ void ResultPane::SetUp() {
   send(Sci::SCI_STYLESETBACK, kNoteStyle, SendScintilla(Sci::SCI_STYLEGETBACK, Sci::STYLE_DEFAULT));
 }
 
+// Filling a pane is not the user's edit: an undo must never bring back an earlier word's
+// result, and the history must not grow with every copy. The user's own typing stays undoable.
 void ResultPane::Clear() {
   SendScintilla(Sci::SCI_SETTEXT, 0ul, "");
+  SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
   SetNote(QString());
 }
 
 void ResultPane::InsertAtCaret(const Text& bytes) {
   const char* text = bytes.CStr();
   SendScintilla(Sci::SCI_INSERTTEXT, static_cast<unsigned long>(-1), text ? text : "");
+  SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
 }
 
 std::string ResultPane::Bytes() const {
