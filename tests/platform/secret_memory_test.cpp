@@ -17,7 +17,7 @@ TEST(SipHash24Test, MatchesTheReferenceVectors) {
   for (int i = 0; i < 64; ++i) message.push_back(static_cast<char>(i));
   // From the reference implementation's vectors.h: the message 00 01 02 … of each length.
   const std::pair<size_t, uint64_t> vectors[] = {
-      {0, 0x726fdb47dd0e0e31ULL},  {1, 0x74f839c593dc67fdULL}, {7, 0xab0200f58b01d137ULL},
+      {0, 0x726fdb47dd0e0e31ULL},  {1, 0x74f839c593dc67fdULL},  {7, 0xab0200f58b01d137ULL},
       {8, 0x93f5f5799a932462ULL},  {15, 0xa129ca6149be45e5ULL}, {16, 0x3f2acc7f57c29bdbULL},
       {63, 0x958a324ceb064572ULL},
   };

@@ -258,8 +258,7 @@ TEST_F(X11ClipboardTest, AnOwnerAnsweringAfterTheBoundReceivesNoError) {
   auto late = Owner({"offer", "30", "1300", "UTF8_STRING", "UTF8_STRING", "late"});
   ASSERT_TRUE(WaitForReports(1, 5000));
   EXPECT_EQ(seen_[0].change.text.Bytes(), "");
-  ASSERT_TRUE(PumpUntil([&] { return late->Output().find("answered") != std::string::npos; },
-                        5000));
+  ASSERT_TRUE(late->WaitForLine("answered", 5000));
   EXPECT_EQ(late->Output().find("error"), std::string::npos) << late->Output();
   // The late answer is not reported.
   PumpUntil([] { return false; }, 300);

@@ -260,9 +260,10 @@ struct X11SelectionReader::State {
 
   // Whether an answer holds text: bytes of a text type. INTEGER or ATOM data is not.
   bool IsText(const Property& p) const {
-    const xcb_atom_t types[] = {utf8String,  textPlainUtf8, XCB_ATOM_STRING, text,
-                                compoundText, textPlain,    cString};
-    return p.format == 8 && std::find(std::begin(types), std::end(types), p.type) != std::end(types);
+    const xcb_atom_t types[] = {utf8String,   textPlainUtf8, XCB_ATOM_STRING, text,
+                                compoundText, textPlain,     cString};
+    return p.format == 8 &&
+           std::find(std::begin(types), std::end(types), p.type) != std::end(types);
   }
 
   void AskNextText(Read& r) {
