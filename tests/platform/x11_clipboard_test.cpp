@@ -252,23 +252,6 @@ INSTANTIATE_TEST_SUITE_P(Owners, X11ClipboardFrozenOwnerTest, ::testing::Values(
     [](const auto& row) { return std::string(row.param.name); });
 // clang-format on
 
-// Reads whose owner ends without answering free their windows at once: an owner that
-// answers after 3 s, with nine copies between whose owners ended without answering, still
-// finds its read's window there, though the pool holds only eight.
-TEST_F(X11ClipboardTest, OwnersThatEndWithoutAnsweringLeaveASlowOneItsWindow) {
-  auto slow = Owner({"offer", "30", "3000", "UTF8_STRING", "UTF8_STRING", "slow"});
-  ASSERT_TRUE(slow->WaitForLine("request TARGETS", 5000));
-  for (int i = 0; i < 9; ++i) {
-    auto gone = Owner({"hung", "30"});
-    PumpUntil([] { return false; }, 150);  // the reader has heard of it
-    gone->Signal(SIGKILL);
-    gone->WaitForExit(2000);
-    ASSERT_FALSE(gone->Running()) << "copy " << i;
-  }
-  ASSERT_TRUE(slow->WaitForLine("answered", 6000));
-  EXPECT_EQ(slow->Output().find("error"), std::string::npos) << slow->Output();
-}
-
 // An owner that answers after the bound (as one busy for 2.5 s does with the real 2 s one):
 // the copy has counted as one of no text, and the late answer costs the owner nothing.
 TEST_F(X11ClipboardTest, AnOwnerAnsweringAfterTheBoundReceivesNoError) {

@@ -74,7 +74,6 @@ struct X11SelectionReader::State {
   // ends an Xlib program). Giving up on it only stops its result from being reported.
   struct Read {
     xcb_window_t window = XCB_NONE;
-    xcb_window_t owner = XCB_NONE;  // the owner's window: once it is gone, no answer can come
     xcb_timestamp_t time = XCB_CURRENT_TIME;
     Clock::time_point reportBy;  // past it, it is given up on
     Clock::time_point windowBy;  // past it, its window goes even without an answer
@@ -114,14 +113,12 @@ struct X11SelectionReader::State {
       // An owner giving the selection up (owner none) leaves what the user copied last where
       // it is on screen.
       if (e->selection == clipboard && e->owner != XCB_NONE) {
-        OwnerChanged(e->timestamp, e->owner);
+        OwnerChanged(e->timestamp);
       }
     } else if (type == XCB_SELECTION_NOTIFY) {
       auto* e = reinterpret_cast<const xcb_selection_notify_event_t*>(ev);
       Read* r = Find(e->requestor);
       if (r != nullptr && e->selection == clipboard) Answered(*r, e->property);
-    } else if (type == XCB_DESTROY_NOTIFY) {
-      OwnerGone(reinterpret_cast<const xcb_destroy_notify_event_t*>(ev)->window);
     } else if (type == XCB_PROPERTY_NOTIFY) {
       auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(ev);
       Read* r = Find(e->window);
@@ -132,37 +129,19 @@ struct X11SelectionReader::State {
     }
   }
 
-  void OwnerChanged(xcb_timestamp_t time, xcb_window_t owner) {
+  void OwnerChanged(xcb_timestamp_t time) {
     // Older reads are left to finish, unreported; a secret one still has its text taken.
     for (Read& older : reads) {
       if (!older.secret) Forsake(older);
     }
     Read r;
     r.window = TakeWindow();
-    r.owner = owner;
-    // Told when the owner's window goes (its program ended): a read waiting for its answer
-    // then frees its window at once, instead of holding one of the pool's for minutes.
-    uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-    xcb_change_window_attributes(c, owner, XCB_CW_EVENT_MASK, &mask);
     r.time = time;
     Clock::time_point now = Clock::now();
     r.reportBy = now + limits.time;
     r.windowBy = now + std::max(limits.answerWait, limits.time);
     reads.push_back(std::move(r));
     Ask(reads.back(), targets);
-  }
-
-  // The window `owner` is gone, and with it every answer its reads were waiting for.
-  void OwnerGone(xcb_window_t owner) {
-    for (size_t i = 0; i < reads.size();) {
-      Read& r = reads[i];
-      if (r.owner != owner) {
-        ++i;
-        continue;
-      }
-      GiveUp(r, false);
-      Release(r);
-    }
   }
 
   // A window free for a new read: a spare one, or a new one while the pool has room. With
