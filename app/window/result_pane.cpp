@@ -94,8 +94,11 @@ void ResultPane::SetUp() {
   SendScintilla(Sci::SCI_STYLESETFORE, kNoteStyle, NoteColour(text, FromColourRef(paper)));
 }
 
+// Filling a pane is not the user's edit: an undo must never bring back an earlier word's
+// result, and the history must not grow with every copy. The user's own typing stays undoable.
 void ResultPane::Clear() {
   SendScintilla(Sci::SCI_SETTEXT, 0ul, "");
+  SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
   SetNote(QString());
   emit shownChanged();
 }
@@ -103,6 +106,7 @@ void ResultPane::Clear() {
 void ResultPane::InsertAtCaret(std::string_view utf8) {
   const std::string text(utf8);  // Scintilla reads up to a NUL
   SendScintilla(Sci::SCI_INSERTTEXT, static_cast<unsigned long>(-1), text.c_str());
+  SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
   emit shownChanged();
 }
 

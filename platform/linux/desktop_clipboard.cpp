@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <string>
 
@@ -12,6 +14,10 @@
 
 namespace tellavox {
 
+namespace {
+constexpr int kOwnMappingBytes = 256 * 1024;
+}  // namespace
+
 ClipboardPath ChooseClipboardPath(bool dataControl, std::string_view qtPlatform) {
   if (dataControl) return ClipboardPath::kDataControl;
   if (qtPlatform.substr(0, 7) == "wayland") return ClipboardPath::kFocusOnly;
@@ -19,6 +25,11 @@ ClipboardPath ChooseClipboardPath(bool dataControl, std::string_view qtPlatform)
 }
 
 DesktopClipboard MakeDesktopClipboard() {
+  // A copy may be megabytes, passed on as several buffers (the read, its conversion, the
+  // copies of those who take it). glibc serves blocks from this size on with mappings of
+  // their own, handed back to the system when freed; left to itself it raises the size to
+  // that of the largest block freed, and a huge copy's blocks then stay in the heap for good.
+  mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
   DesktopClipboard desktop;
   std::unique_ptr<WaylandClipboard> dataControl = WaylandClipboard::Connect();
   const std::string qtPlatform = QGuiApplication::platformName().toStdString();

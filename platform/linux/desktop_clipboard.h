@@ -28,7 +28,8 @@ struct DesktopClipboard {
 /// The clipboard for this desktop; once the Qt application exists. The X11 path reads the
 /// clipboard on a connection and thread of its own when Qt runs on xcb (so a hung owner
 /// cannot freeze the window), else through Qt. On the focus-only path it says so on
-/// standard error.
+/// standard error. From then on the C library hands a block of 256 KB or more back to the
+/// system when it is freed, so a huge copy's buffers go once it is superseded.
 DesktopClipboard MakeDesktopClipboard();
 
 }  // namespace tellavox

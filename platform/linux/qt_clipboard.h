@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/clipboard.h"
+#include "platform/secret_memory.h"
 
 namespace tellavox {
 
@@ -32,6 +33,7 @@ class QtClipboard : public Clipboard {
 
  private:
   QMetaObject::Connection connection_;
+  SecretMemory secrets_;
 };
 
 }  // namespace tellavox

@@ -232,6 +232,32 @@ TEST_F(MainWindowTest, PaneInsertGoesToTheCaretAndKeepsItInFront) {
   EXPECT_EQ(pane.Bytes(), "");
 }
 
+// Ctrl+Z after two copies (hello, then tomato) must not bring hello's result back under
+// tomato; what the user types into a pane stays undoable.
+TEST_F(MainWindowTest, FillingAPaneIsNoUndoableEdit) {
+  window.show();
+  ResultPane& pane = window.transcriptionPane();
+  window.activateWindow();
+  pane.setFocus();
+  QApplication::processEvents();
+  auto press = [&](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent event(QEvent::KeyPress, key, modifiers, key == Qt::Key_X ? "x" : "");
+    QApplication::sendEvent(&pane, &event);
+  };
+  for (const char* result : {"\r\n[hello]", "\r\n[tomato]"}) {
+    pane.Clear();
+    pane.InsertAtCaret(result);
+  }
+  const std::string tomato = pane.Bytes();
+  press(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(pane.Bytes(), tomato) << "undo brought back an earlier fill";
+  EXPECT_EQ(pane.SendScintilla(Sci::SCI_CANUNDO), 0);
+  press(Qt::Key_X);
+  EXPECT_EQ(pane.Bytes(), "x" + tomato);
+  press(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(pane.Bytes(), tomato) << "the user's own typing is undoable";
+}
+
 TEST_F(MainWindowTest, TabAndEnterTypedInAPaneGoToThePane) {
   window.show();
   ResultPane& pane = window.transcriptionPane();

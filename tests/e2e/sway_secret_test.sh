@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A password manager's copy under sway (data-control): a copy whose x-kde-passwordManagerHint
-# says "secret" is neither looked up nor read beyond its hint, and the copies before and
-# after it are looked up as usual; the same copy without the hint is looked up like any text.
+# says "secret" is not looked up, nor is the same text copied again without the hint (as a
+# clipboard manager puts it back); the copies before and after it are looked up as usual,
+# and other copies without the hint like any text.
 set -u
 program=$1 server=$2 fixtures=$3 source_program=$4
 source "$(dirname "$0")/wayland.sh"
@@ -33,9 +34,12 @@ for hint in secret $'secret\n'; do
   ! grep -q "/search?q=&" "$SERVER_LOG" || fail "the secret copy was looked up as an empty word"
   grep -q "^sent x-kde-passwordManagerHint" "$WL_RUNTIME/source.out" ||
     fail "the hint was never read: $(cat "$WL_RUNTIME/source.out")"
-  ! grep -q "^sent text" "$WL_RUNTIME/source.out" ||
-    fail "the password's text was read: $(cat "$WL_RUNTIME/source.out")"
 done
+
+# Put back without the hint.
+wl_copy 'Tr0ub4dor&3'
+sleep $((2 * E2E_SLOW))
+! grep -q "Tr0ub4dor" "$SERVER_LOG" || fail "the password put back unmarked was sent"
 
 wl_copy "bravo"
 wait_for_request "/search?q=bravo&" 5 >/dev/null || fail "bravo after the secret was not looked up"

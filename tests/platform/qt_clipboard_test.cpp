@@ -77,16 +77,24 @@ TEST_F(QtClipboardTest, AClipboardWithoutTextIsAnEmptyChange) {
   EXPECT_FALSE(changes[1].noText) << "empty text is text";
 }
 
-TEST_F(QtClipboardTest, ACopyMarkedSecretIsNotReported) {
+TEST_F(QtClipboardTest, ACopyMarkedSecretIsNotReportedNorWhenItComesBackUnmarked) {
   Watch();
-  for (const char* hint : {"secret", "secret\n", "public"}) {
+  const std::pair<const char*, const char*> copies[] = {
+      {"Tr0ub4dor&3", "secret"}, {"correct horse", "secret\n"}, {"hunter2", "public"}};
+  for (auto [text, hint] : copies) {
     auto* data = new QMimeData;
-    data->setText(QStringLiteral("Tr0ub4dor&3"));
+    data->setText(QString::fromUtf8(text));
     data->setData(QStringLiteral("x-kde-passwordManagerHint"), QByteArray(hint));
     QGuiApplication::clipboard()->setMimeData(data);
   }
   ASSERT_EQ(changes.size(), 1u) << "only the copy whose hint is not secret";
-  EXPECT_EQ(changes[0].text, "Tr0ub4dor&3");
+  EXPECT_EQ(changes[0].text, "hunter2");
+  // A clipboard manager puts the passwords back without the mark.
+  for (const char* text : {"Tr0ub4dor&3", "correct horse", "Tr0ub4dor&"}) {
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(text));
+  }
+  ASSERT_EQ(changes.size(), 2u) << "a secret came back: " << changes.back().text.Bytes();
+  EXPECT_EQ(changes[1].text, "Tr0ub4dor&");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/linux/x11/x11_clipboard.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -141,6 +142,10 @@ INSTANTIATE_TEST_SUITE_P(Targets, X11ClipboardTargetTest, ::testing::Values(
                {"text/plain", "text/plain", "plain", "TEXT", "STRING", "text",
                 "STRING", "STRING", "string"}, "string"},
     TargetCase{"ImageOnly", {"image/png", "image/png", "\x89PNG"}, "", true},
+    // Data of a type that is not text is not text, whatever target it answers.
+    TargetCase{"IntegerAnswerGoesOnToTheNextTarget",
+               {"UTF8_STRING", "INTEGER", "\x01", "STRING", "STRING", "fallback"}, "fallback"},
+    TargetCase{"AtomAnswerOnlyIsNoText", {"UTF8_STRING", "ATOM", "B\x01"}, "", true},
     TargetCase{"FileListOnly", {"text/uri-list", "text/uri-list", "file:///tmp/a"}, "", true}),
     [](const auto& row) { return std::string(row.param.name); });
 // clang-format on
@@ -157,22 +162,32 @@ struct HintCase {
 class X11ClipboardHintTest : public X11ClipboardTest,
                              public ::testing::WithParamInterface<HintCase> {};
 
-TEST_P(X11ClipboardHintTest, ContentMarkedSecretIsNeverReported) {
+TEST_P(X11ClipboardHintTest, ContentMarkedSecretIsNeverReportedNorWhenItComesBackUnmarked) {
   auto owner = Owner({"offer", "30", "0", "UTF8_STRING", "UTF8_STRING", "Tr0ub4dor&3",
                       "x-kde-passwordManagerHint", "x-kde-passwordManagerHint", GetParam().hint});
   if (GetParam().secret) {
+    // Its text is taken only to be remembered.
     EXPECT_TRUE(PumpUntil(
-        [&] { return owner->Output().find("request x-kde-") != std::string::npos; }, 5000))
-        << "the hint was never asked for";
+        [&] { return owner->Output().find("request UTF8_STRING") != std::string::npos; }, 5000))
+        << "the hint was never asked for: " << owner->Output();
     EXPECT_FALSE(WaitForReports(1, 1000));
-    // It was never read either.
-    EXPECT_EQ(owner->Output().find("request UTF8_STRING"), std::string::npos) << owner->Output();
   } else {
     ASSERT_TRUE(WaitForReports(1, 5000));
     EXPECT_EQ(seen_[0].change.text.Bytes(), "Tr0ub4dor&3");
   }
-  // The next copy is heard as usual.
+  // The same text put back without the mark, as a clipboard manager restores its history.
   size_t before = seen_.size();
+  owner.reset();
+  auto back = Xclip("Tr0ub4dor&3");
+  if (GetParam().secret) {
+    EXPECT_FALSE(WaitForReports(before + 1, 1000))
+        << "the secret came back: " << seen_.back().change.text.Bytes();
+  } else {
+    ASSERT_TRUE(WaitForReports(before + 1, 5000));
+    EXPECT_EQ(seen_.back().change.text.Bytes(), "Tr0ub4dor&3");
+  }
+  // The next copy is heard as usual.
+  before = seen_.size();
   auto xclip = Xclip("after");
   ASSERT_TRUE(WaitForReports(before + 1, 5000));
   EXPECT_EQ(seen_.back().change.text.Bytes(), "after");
@@ -202,6 +217,68 @@ TEST_F(X11ClipboardTest, AnOwnerAnsweringASupersededReadReceivesNoError) {
   EXPECT_EQ(said.find("error"), std::string::npos) << said;
   PumpUntil([] { return false; }, 300);
   EXPECT_EQ(seen_.size(), 1u) << "the superseded read was reported";
+}
+
+// Real owners (xclip, xsel) frozen right after taking the clipboard, for 3 s, well past the
+// read's bound: the copy counts as one of no text, and once the owner goes on it answers into
+// a window that is still there; it lives on and hands its text to the next program.
+struct FrozenCase {
+  const char* name;
+  std::vector<std::string> argv;
+  friend void PrintTo(const FrozenCase& row, std::ostream* os) { *os << row.name; }
+};
+
+class X11ClipboardFrozenOwnerTest : public X11ClipboardTest,
+                                    public ::testing::WithParamInterface<FrozenCase> {};
+
+TEST_P(X11ClipboardFrozenOwnerTest, AnOwnerFrozenPastTheBoundLivesOn) {
+  auto start = Clock::now();
+  Child owner(GetParam().argv, "frozen", {"LD_PRELOAD=" FREEZE_ON_OWN});
+  ASSERT_TRUE(testing::WaitForClipboardOwner(5000));
+  ASSERT_TRUE(WaitForReports(1, 5000));
+  EXPECT_EQ(seen_[0].change.text.Bytes(), "");
+  PumpUntil([&] { return Clock::now() - start >= milliseconds(3000); }, 4000);
+  owner.Signal(SIGCONT);
+  PumpUntil([] { return false; }, 500);
+  EXPECT_TRUE(owner.Running()) << "it ended with " << owner.WaitForExit(0);
+  Child reader({"xclip", "-o", "-selection", "clipboard"}, "");
+  EXPECT_EQ(reader.WaitForOutput(5000), "frozen");
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Owners, X11ClipboardFrozenOwnerTest, ::testing::Values(
+    FrozenCase{"Xclip", {"xclip", "-selection", "clipboard", "-quiet"}},
+    FrozenCase{"Xsel", {"xsel", "--clipboard", "--input", "--nodetach"}}),
+    [](const auto& row) { return std::string(row.param.name); });
+// clang-format on
+
+// An owner that answers after the bound (as one busy for 2.5 s does with the real 2 s one):
+// the copy has counted as one of no text, and the late answer costs the owner nothing.
+TEST_F(X11ClipboardTest, AnOwnerAnsweringAfterTheBoundReceivesNoError) {
+  auto late = Owner({"offer", "30", "1300", "UTF8_STRING", "UTF8_STRING", "late"});
+  ASSERT_TRUE(WaitForReports(1, 5000));
+  EXPECT_EQ(seen_[0].change.text.Bytes(), "");
+  ASSERT_TRUE(late->WaitForLine("answered", 5000));
+  EXPECT_EQ(late->Output().find("error"), std::string::npos) << late->Output();
+  // The late answer is not reported.
+  PumpUntil([] { return false; }, 300);
+  EXPECT_EQ(seen_.size(), 1u);
+}
+
+// xclip holding more than the size bound (16 MB) while the program watches: the copy counts
+// as one of no text at once, its transfer is still taken to its end, so xclip is free to hand
+// it to the next program that pastes.
+TEST_F(X11ClipboardTest, ACopyOverTheSizeBoundIsTakenToItsEndSoOthersCanPasteIt) {
+  const std::string big(17 << 20, 'x');
+  auto start = Clock::now();
+  auto xclip = Xclip(big);
+  ASSERT_TRUE(WaitForReports(1, 10000));
+  EXPECT_EQ(seen_[0].change.text.Bytes(), "");
+  EXPECT_LT(seen_[0].at - start, milliseconds(5000));
+  Child reader({"xclip", "-o", "-selection", "clipboard"}, "");
+  std::string pasted = reader.WaitForOutput(10000);
+  EXPECT_EQ(pasted.size(), big.size()) << "the paste did not come whole";
+  EXPECT_TRUE(xclip->Running());
 }
 
 // Copies in quick bursts (5 copies 3 ms apart): every xclip that loses the clipboard ends by
@@ -302,15 +379,21 @@ TEST_F(X11ClipboardTest, AnIncrementalTransferArrivesWhole) {
       << seen_[0].change.text.Length() << " bytes arrived";
 }
 
-TEST_F(X11ClipboardTest, ASlowIncrementalTransferIsCutAtTheBound) {
+// An incremental transfer that trickles past the bound counts as a copy of no text, and is
+// still taken to its end: the owner finishes it without an X error.
+TEST_F(X11ClipboardTest, ASlowIncrementalTransferIsCutAtTheBoundAndTakenToItsEnd) {
   auto start = Clock::now();
-  auto owner = Owner({"incr", "1000000", "4096", "100", "30"});
+  auto owner = Owner({"incr", "40000", "4096", "200", "30"});
   milliseconds stall{0};
   ASSERT_TRUE(WaitForReports(1, 5000, &stall));
   EXPECT_EQ(seen_[0].change.text.Bytes(), "");
   EXPECT_GE(seen_[0].at - start, kBound);
   EXPECT_LT(seen_[0].at - start, kBound + milliseconds(1500));
   EXPECT_LT(stall, milliseconds(100)) << "the event loop was held";
+  EXPECT_TRUE(owner->WaitForLine("done", 6000)) << "the transfer never ended: " << owner->Output();
+  PumpUntil([] { return false; }, 300);
+  EXPECT_EQ(owner->Output().find("error"), std::string::npos) << owner->Output();
+  EXPECT_EQ(seen_.size(), 1u);
 }
 
 TEST_F(X11ClipboardTest, TextOverTheSizeBoundCountsAsNoText) {

@@ -3,7 +3,10 @@
 //   x11_test_owner hung SECONDS                         owns CLIPBOARD and never answers
 //   x11_test_owner incr BYTES CHUNK INTERVAL_MS SECONDS offers UTF8_STRING only incrementally:
 //                                                       BYTES of a known pattern, CHUNK bytes
-//                                                       a piece, INTERVAL_MS before each piece
+//                                                       a piece, INTERVAL_MS before each piece;
+//                                                       prints "done" once the last (empty)
+//                                                       piece went out, "error CODE" for each
+//                                                       X error it receives
 //   x11_test_owner string TEXT SECONDS                  lists no targets and hands out TEXT as
 //                                                       STRING (ISO 8859-1) only
 //   x11_test_owner offer SECONDS DELAY_MS [TARGET TYPE VALUE]...
@@ -199,6 +202,10 @@ int main(int argc, char** argv) {
     // Events first: a reply read earlier may have queued some, which poll() would not see.
     while (xcb_generic_event_t* ev = xcb_poll_for_event(c)) {
       uint8_t type = ev->response_type & 0x7F;
+      if (ev->response_type == 0) {
+        std::printf("error %d\n", reinterpret_cast<xcb_generic_error_t*>(ev)->error_code);
+        std::fflush(stdout);
+      }
       if (type == XCB_SELECTION_CLEAR) return 0;
       if (type == XCB_PROPERTY_NOTIFY) {
         auto* e = reinterpret_cast<xcb_property_notify_event_t*>(ev);
@@ -240,7 +247,11 @@ int main(int argc, char** argv) {
       size_t n = finished ? 0 : std::min(chunk, text.size() - sent);
       Put(to, toProperty, utf8, 8, n, text.data() + sent);
       sent += n;
-      if (n == 0) to = XCB_NONE;  // the empty piece ends the transfer
+      if (n == 0) {  // the empty piece ends the transfer
+        to = XCB_NONE;
+        std::printf("done\n");
+        std::fflush(stdout);
+      }
       finished = sent == text.size();
       nextPiece = Clock::time_point::max();
       continue;

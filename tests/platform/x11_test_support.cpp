@@ -33,7 +33,8 @@ void StopXvfb() {
   }
 }
 
-pid_t Spawn(const std::vector<std::string>& argv, int in, int out, int err) {
+pid_t Spawn(const std::vector<std::string>& argv, int in, int out, int err,
+            const std::vector<std::string>& environment) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (in >= 0) posix_spawn_file_actions_adddup2(&actions, in, 0);
@@ -42,8 +43,12 @@ pid_t Spawn(const std::vector<std::string>& argv, int in, int out, int err) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
+  std::vector<char*> env;
+  for (char** e = environ; *e != nullptr; ++e) env.push_back(*e);
+  for (const std::string& e : environment) env.push_back(const_cast<char*>(e.c_str()));
+  env.push_back(nullptr);
   pid_t pid = -1;
-  if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) pid = -1;
+  if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), env.data()) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);
   return pid;
 }
@@ -92,7 +97,8 @@ bool StartPrivateXvfb() {
   return true;
 }
 
-Child::Child(const std::vector<std::string>& argv, const std::string& input) {
+Child::Child(const std::vector<std::string>& argv, const std::string& input,
+             const std::vector<std::string>& environment) {
   int in[2], out[2];
   if (pipe2(in, O_CLOEXEC) != 0) return;
   if (pipe2(out, O_CLOEXEC) != 0) {
@@ -101,7 +107,7 @@ Child::Child(const std::vector<std::string>& argv, const std::string& input) {
     return;
   }
   int null = open("/dev/null", O_WRONLY | O_CLOEXEC);  // xclip talks on stderr
-  pid_ = Spawn(argv, in[0], out[1], null);
+  pid_ = Spawn(argv, in[0], out[1], null, environment);
   close(null);
   close(in[0]);
   close(out[1]);
@@ -155,6 +161,10 @@ int Child::WaitForExit(int ms) {
 std::string Child::Output() {
   ReadAvailable();
   return output_;
+}
+
+void Child::Signal(int signal) {
+  if (pid_ > 0 && !ended_) kill(pid_, signal);
 }
 
 bool Child::WaitForLine(const std::string& line, int ms) {

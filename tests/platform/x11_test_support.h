@@ -20,7 +20,9 @@ bool StartPrivateXvfb();
 /// output readable; ended (SIGTERM, then reaped) when the object goes.
 class Child {
  public:
-  Child(const std::vector<std::string>& argv, const std::string& input);
+  /// `environment`: NAME=VALUE entries added to the test's own.
+  Child(const std::vector<std::string>& argv, const std::string& input,
+        const std::vector<std::string>& environment = {});
   ~Child();
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;
@@ -35,6 +37,8 @@ class Child {
   int WaitForExit(int ms);
   /// Its output so far.
   std::string Output();
+  /// Sends it `signal` (SIGCONT to one that stopped itself).
+  void Signal(int signal);
 
  private:
   void ReadAvailable();

@@ -16,6 +16,7 @@
 #include "platform/linux/qt_clipboard.h"  // kOwnContentType
 #include "platform/linux/wayland/wayland_connection.h"
 #include "platform/linux/wayland/wayland_transfer.h"
+#include "platform/secret_memory.h"
 #include "wlr-data-control-unstable-v1-client.h"
 
 namespace tellavox {
@@ -135,7 +136,8 @@ class WaylandClipboard::Session {
     std::shared_ptr<DataOffer> offer;  // kept while its hint is read, for the text after it
     ClipboardChange change;
     bool ready = false;
-    bool secret = false;  // marked secret by its owner: never reported
+    bool marked = false;  // marked secret by its owner: its text is read only to be remembered
+    bool secret = false;  // marked, or a text remembered as secret: never reported
   };
 
   void ReadText(Pending& pending, DataOffer& offer) {
@@ -148,11 +150,7 @@ class WaylandClipboard::Session {
     for (Pending& pending : pending_) {
       if (pending.id != id) continue;
       std::shared_ptr<DataOffer> offer = std::move(pending.offer);
-      if (hint.end == ReadEnd::kComplete && IsSecretHint(hint.utf8)) {
-        pending.secret = true;
-        pending.ready = true;
-        break;
-      }
+      pending.marked = hint.end == ReadEnd::kComplete && IsSecretHint(hint.utf8);
       pending.read.release()->deleteLater();  // it is inside this callback
       ReadText(pending, *offer);
       return;
@@ -169,6 +167,13 @@ class WaylandClipboard::Session {
       if (pending.id != id) continue;
       // Text that could not be read in time (or at all) counts as a copy of no text.
       bool usable = text.end == ReadEnd::kComplete || text.end == ReadEnd::kCut;
+      if (pending.marked) {
+        secrets_.RememberAndWipe(text.utf8);
+        pending.secret = true;
+      } else if (usable && secrets_.IsSecret(text.utf8)) {  // put back without its mark
+        Wipe(text.utf8);
+        pending.secret = true;
+      }
       pending.change.text = usable ? Utf8ToCp936(text.utf8) : Text();
       pending.change.noText = text.end == ReadEnd::kNoText;
       pending.ready = true;
@@ -211,6 +216,7 @@ class WaylandClipboard::Session {
   uint64_t lastId_ = 0;
   Text ownText_;
   bool ownCurrent_ = false;  // the selection may still be the program's own source
+  SecretMemory secrets_;
 };
 
 namespace {

@@ -3,6 +3,7 @@
 #include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <malloc.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "platform/clipboard.h"
+#include "platform/secret_memory.h"
 #include "text/utf8.h"
 
 namespace tellavox {
@@ -33,6 +35,15 @@ Reply<T> Take(T* reply) {
   return Reply<T>(reply, &std::free);
 }
 
+// Requestor windows at most: one per read waiting for its owner, reused once it has answered.
+constexpr size_t kWindows = 8;
+// A TARGETS list longer than this is not one.
+constexpr size_t kMaxTargetsBytes = 64 * 1024;
+// Answers up to this size may be passwords: their copies are zeroed before they are freed.
+constexpr size_t kWipedBytes = 4096;
+// A text this big leaves freed memory behind worth handing back to the system.
+constexpr size_t kLargeBytes = size_t{1} << 20;
+
 }  // namespace
 
 struct X11SelectionReader::State {
@@ -44,27 +55,43 @@ struct X11SelectionReader::State {
   uint8_t xfixesFirstEvent = 0;
   xcb_atom_t clipboard = XCB_NONE, targets = XCB_NONE, utf8String = XCB_NONE,
              textPlainUtf8 = XCB_NONE, text = XCB_NONE, compoundText = XCB_NONE,
-             textPlain = XCB_NONE, incr = XCB_NONE, property = XCB_NONE, marker = XCB_NONE,
-             secretHint = XCB_NONE;
+             textPlain = XCB_NONE, cString = XCB_NONE, incr = XCB_NONE, property = XCB_NONE,
+             marker = XCB_NONE, secretHint = XCB_NONE;
   SelectionLimits limits;
+  SecretMemory secrets;
 
-  // One change's read. Each has a requestor window of its own, kept until the owner's answer
-  // to its last request has come or its deadline has passed: an owner that writes into a
-  // window that is gone gets an X error, which ends an Xlib program.
+  // What one answer put in the read's property.
+  struct Property {
+    std::string bytes;
+    xcb_atom_t type = XCB_NONE;
+    uint8_t format = 0;
+    bool tooBig = false;  // it held more than was asked for: bytes is empty
+    bool empty = true;    // it held nothing (the end of an incremental transfer)
+  };
+
+  // One change's read, on a requestor window of its own until the owner's answer to its last
+  // request is in (an owner that writes into a window that is gone gets an X error, which
+  // ends an Xlib program). Giving up on it only stops its result from being reported.
   struct Read {
     xcb_window_t window = XCB_NONE;
     xcb_timestamp_t time = XCB_CURRENT_TIME;
-    Clock::time_point deadline;
+    Clock::time_point reportBy;  // past it, it is given up on
+    Clock::time_point windowBy;  // past it, its window goes even without an answer
     enum class Stage { kTargets, kHint, kText, kIncr } stage = Stage::kTargets;
-    bool current = true;                 // false once a newer change came: its answer is dropped
+    bool wanted = true;                  // its result is still to be reported (or remembered)
+    bool secret = false;                 // its owner marked it secret: remembered, not reported
     std::vector<xcb_atom_t> candidates;  // text targets still to try, best first
     xcb_atom_t target = XCB_NONE;        // the text target asked for
     xcb_atom_t type = XCB_NONE;          // the type the owner gave the text
     bool own = false;
     bool offeredText = false;  // some text target was offered, or the offer was not listed
+    bool wrongType = false;    // some answer to a text target was not text (INTEGER, ATOM)
     std::string data;
   };
   std::vector<Read> reads;  // the newest last
+  // Requestor windows made and not destroyed: those of the reads, and those free for reuse.
+  std::vector<xcb_window_t> spare;
+  size_t windows = 0;
   const std::function<void(SelectionRead)>* report = nullptr;
 
   ~State() {
@@ -103,16 +130,35 @@ struct X11SelectionReader::State {
   }
 
   void OwnerChanged(xcb_timestamp_t time) {
-    for (Read& older : reads) older.current = false;  // left to finish, unreported
+    // Older reads are left to finish, unreported; a secret one still has its text taken.
+    for (Read& older : reads) {
+      if (!older.secret) Forsake(older);
+    }
     Read r;
-    r.window = xcb_generate_id(c);
-    uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_create_window(c, 0, r.window, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+    r.window = TakeWindow();
     r.time = time;
-    r.deadline = Clock::now() + limits.time;
+    Clock::time_point now = Clock::now();
+    r.reportBy = now + limits.time;
+    r.windowBy = now + std::max(limits.answerWait, limits.time);
     reads.push_back(std::move(r));
     Ask(reads.back(), targets);
+  }
+
+  // A window free for a new read: a spare one, or a new one while the pool has room. With
+  // every window waiting for an owner, the read that has waited longest gives its window up.
+  xcb_window_t TakeWindow() {
+    if (!spare.empty()) {
+      xcb_window_t w = spare.back();
+      spare.pop_back();
+      return w;
+    }
+    if (windows >= kWindows && !reads.empty()) DestroyWindowOf(reads.front());
+    xcb_window_t w = xcb_generate_id(c);
+    uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(c, 0, w, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+    ++windows;
+    return w;
   }
 
   void Ask(const Read& r, xcb_atom_t target) {
@@ -122,57 +168,67 @@ struct X11SelectionReader::State {
   // The owner answered a request of `r`; `answer` is where it put the data, or none.
   void Answered(Read& r, xcb_atom_t answer) {
     if (r.stage == Read::Stage::kIncr) return;  // pieces come as property changes
-    if (!r.current) {
-      // Its answer is dropped, but an incremental transfer is taken to its end so the owner
-      // is not left waiting for it.
-      xcb_atom_t type = XCB_NONE;
-      bool tooBig = false;
-      if (answer != XCB_NONE) TakeProperty(r, limits.bytes, &type, &tooBig);
-      if (type == incr && r.stage == Read::Stage::kText) {
+    if (!r.wanted) {
+      // Its result is dropped, but an incremental transfer is taken to its end so the owner
+      // is not left waiting for it. Four bytes tell one.
+      if (answer != XCB_NONE && TakeProperty(r, 4).type == incr) {
         r.stage = Read::Stage::kIncr;
         return;
       }
-      return End(r);
+      return Release(r);
     }
     if (answer == XCB_NONE) {
       if (r.stage == Read::Stage::kTargets) AssumeCommonTargets(r);
       return AskNextText(r);
     }
-    bool tooBig = false;
-    xcb_atom_t type = XCB_NONE;
-    std::string bytes = TakeProperty(r, limits.bytes, &type, &tooBig);
     switch (r.stage) {
       case Read::Stage::kTargets:
-        return Listed(r, type, bytes, tooBig);
-      case Read::Stage::kHint:
-        if (IsSecretHint(bytes)) return End(r);  // a password: nobody hears of it
-        if (type == incr) return Finish(r, "");  // the property is now the owner's transfer
+        return Listed(r, TakeProperty(r, kMaxTargetsBytes));
+      case Read::Stage::kHint: {
+        Property p = TakeProperty(r, 64);
+        if (p.type == incr) {
+          // The property is now the owner's transfer: taken to its end, unreported.
+          r.stage = Read::Stage::kIncr;
+          return GiveUp(r, false);
+        }
+        // A password: its text is read only to be remembered, and nobody hears of it.
+        r.secret = IsSecretHint(p.bytes);
         return AskNextText(r);
-      case Read::Stage::kText:
-        if (type == incr) {
+      }
+      case Read::Stage::kText: {
+        Property p = TakeProperty(r, limits.bytes);
+        if (p.type == incr) {
           // The first four bytes announce a lower bound of the size; taking the property off
           // told the owner to start.
           uint32_t announced = 0;
-          if (bytes.size() >= 4) std::copy_n(bytes.data(), 4, reinterpret_cast<char*>(&announced));
-          if (announced > limits.bytes) return Finish(r, "");
+          if (p.bytes.size() >= 4) {
+            std::copy_n(p.bytes.data(), 4, reinterpret_cast<char*>(&announced));
+          }
           r.stage = Read::Stage::kIncr;
+          if (announced > limits.bytes) return GiveUp(r, false);  // and taken to its end
+          r.data.reserve(announced);
           return;
         }
-        r.type = type;
-        return Finish(r, tooBig ? std::string() : std::move(bytes));
+        if (!IsText(p)) {
+          r.wrongType = true;
+          return AskNextText(r);
+        }
+        r.type = p.type;
+        return Finish(r, p.tooBig ? std::string() : std::move(p.bytes));
+      }
       case Read::Stage::kIncr:
         return;
     }
   }
 
   // The owner's TARGETS answer: what it offers.
-  void Listed(Read& r, xcb_atom_t type, const std::string& bytes, bool tooBig) {
-    if (tooBig || type == incr || bytes.size() % 4 != 0) {
+  void Listed(Read& r, const Property& p) {
+    if (p.tooBig || p.type == incr || p.format != 32 || p.bytes.size() % 4 != 0) {
       AssumeCommonTargets(r);
       return AskNextText(r);
     }
-    std::vector<xcb_atom_t> offered(bytes.size() / 4);
-    std::copy_n(bytes.data(), bytes.size(), reinterpret_cast<char*>(offered.data()));
+    std::vector<xcb_atom_t> offered(p.bytes.size() / 4);
+    std::copy_n(p.bytes.data(), p.bytes.size(), reinterpret_cast<char*>(offered.data()));
     auto has = [&](xcb_atom_t a) {
       return std::find(offered.begin(), offered.end(), a) != offered.end();
     };
@@ -199,6 +255,14 @@ struct X11SelectionReader::State {
     r.offeredText = true;
   }
 
+  // Whether an answer holds text: bytes of a text type. INTEGER or ATOM data is not.
+  bool IsText(const Property& p) const {
+    const xcb_atom_t types[] = {utf8String,   textPlainUtf8, XCB_ATOM_STRING, text,
+                                compoundText, textPlain,     cString};
+    return p.format == 8 &&
+           std::find(std::begin(types), std::end(types), p.type) != std::end(types);
+  }
+
   void AskNextText(Read& r) {
     if (r.candidates.empty()) return Finish(r, "");
     r.target = r.candidates.front();
@@ -209,42 +273,55 @@ struct X11SelectionReader::State {
 
   // An incremental transfer put its next piece; an empty one ends it.
   void IncrChunk(Read& r) {
-    bool tooBig = false;
-    xcb_atom_t type = XCB_NONE;
-    std::string piece = TakeProperty(r, limits.bytes - r.data.size(), &type, &tooBig);
-    if (!r.current) {
-      if (tooBig || piece.empty()) End(r);
-      return;  // taken off, so the owner goes on, and dropped
+    if (!r.wanted) {
+      // Dropped as it comes, unread, so the owner goes on to its end.
+      if (TakeProperty(r, 0).empty) Release(r);
+      return;
     }
-    if (tooBig) return Finish(r, "");
-    if (piece.empty()) return Finish(r, std::move(r.data));
-    r.type = type;
-    r.data += piece;
+    Property p = TakeProperty(r, limits.bytes - r.data.size());
+    if (p.empty) return Finish(r, std::move(r.data));
+    if (r.data.empty() && !IsText(p)) {
+      r.wrongType = true;
+      return GiveUp(r, true);
+    }
+    if (p.tooBig) return GiveUp(r, false);
+    r.type = p.type;
+    r.data += p.bytes;
+    if (r.secret) Wipe(p.bytes);
   }
 
-  // Reads and deletes the read's property; `tooBig` when it holds more than `maxBytes`.
-  std::string TakeProperty(const Read& r, size_t maxBytes, xcb_atom_t* type, bool* tooBig) {
+  // Reads the read's property, up to `maxBytes` of it, and deletes it whatever its size (an
+  // incremental transfer's owner waits for that).
+  Property TakeProperty(const Read& r, size_t maxBytes) {
     // One word past the bound tells a property that fits from one that does not.
     auto words = static_cast<uint32_t>(std::min<size_t>(maxBytes / 4 + 1, UINT32_MAX / 4));
     auto reply = Take(xcb_get_property_reply(
         c, xcb_get_property(c, 1, r.window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, words),
         nullptr));
-    if (!reply) return {};
-    *type = reply->type;
+    Property p;
+    if (!reply) return p;
+    // The server deletes it only when it was read whole.
+    if (reply->bytes_after > 0) xcb_delete_property(c, r.window, property);
+    p.type = reply->type;
+    p.format = reply->format;
     auto length = static_cast<size_t>(xcb_get_property_value_length(reply.get()));
-    *tooBig = reply->bytes_after > 0 || length > maxBytes;
-    if (*tooBig) return {};
-    return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())), length);
+    p.empty = length == 0 && reply->bytes_after == 0;
+    p.tooBig = reply->bytes_after > 0 || length > maxBytes;
+    auto* value = static_cast<char*>(xcb_get_property_value(reply.get()));
+    if (!p.tooBig) p.bytes.assign(value, length);
+    // It may be a password: a small answer leaves no copy behind in freed memory.
+    if (length <= kWipedBytes) Wipe(value, length);
+    return p;
   }
 
   // The text's bytes as UTF-8, by what was asked for and what the owner said they are.
-  std::string ToUtf8(xcb_atom_t target, xcb_atom_t type, const std::string& bytes) const {
+  std::string ToUtf8(xcb_atom_t target, xcb_atom_t type, std::string bytes) const {
     if (target == utf8String || target == textPlainUtf8) return bytes;
     if (target == XCB_ATOM_STRING || target == textPlain) return Latin1ToUtf8(bytes);
     // TEXT and COMPOUND_TEXT: the answer's type names the encoding.
-    if (type == utf8String) return bytes;
+    if (type == utf8String || type == textPlainUtf8) return bytes;
     if (type == compoundText) return CompoundTextToUtf8(bytes);
-    return Latin1ToUtf8(bytes);  // STRING, and what an owner left untyped (TEXT's default)
+    return Latin1ToUtf8(bytes);  // STRING, C_STRING
   }
 
   std::string CompoundTextToUtf8(const std::string& bytes) const {
@@ -260,41 +337,94 @@ struct X11SelectionReader::State {
     return utf8;
   }
 
+  // The owner's last answer is in: the text is reported, or remembered when it is secret.
   void Finish(Read& r, std::string bytes) {
+    const bool large = bytes.size() > kLargeBytes;
+    std::string utf8 = ToUtf8(r.target, r.type, std::move(bytes));
+    if (r.secret) {
+      secrets.RememberAndWipe(utf8);
+      return Release(r);
+    }
+    if (secrets.IsSecret(utf8)) {  // a password put back without its mark
+      Wipe(utf8);
+      return Release(r);
+    }
     SelectionRead result;
-    result.utf8 = ToUtf8(r.target, r.type, bytes);
+    result.utf8 = std::move(utf8);
     result.own = r.own;
-    result.noText = !r.offeredText;
-    End(r);
+    result.noText = !r.offeredText || (r.wrongType && result.utf8.empty());
+    Release(r);
+    (*report)(std::move(result));
+    if (large) malloc_trim(0);  // a huge text's buffers go back to the system
+  }
+
+  // The read's result is no longer wanted: a newer change came.
+  void Forsake(Read& r) {
+    r.wanted = false;
+    if (r.secret) Wipe(r.data);
+    std::string().swap(r.data);  // what was taken so far goes at once
+  }
+
+  // Gives up on a read that is still waiting for its owner: it counts as a change of no text
+  // (`noText`: the owner handed out something that is not text; else it may well hold text,
+  // which did not come in time or is too big), and its window waits on.
+  void GiveUp(Read& r, bool noText) {
+    if (!r.wanted) return;
+    bool secret = r.secret;
+    Forsake(r);
+    if (secret) return;
+    SelectionRead result;
+    result.own = r.own;
+    result.noText = noText;
     (*report)(std::move(result));
   }
 
-  // The read is over: its window goes, and with it whatever the owner may still send.
-  void End(Read& r) {
+  // The owner's last answer is in: the window is free for another read.
+  void Release(Read& r) {
+    spare.push_back(r.window);
+    Erase(r);
+  }
+
+  // The owner never answered within the long bound: its window goes.
+  void DestroyWindowOf(Read& r) {
     xcb_destroy_window(c, r.window);
+    --windows;
+    Erase(r);
+  }
+
+  void Erase(Read& r) {
     auto it = std::find_if(reads.begin(), reads.end(),
                            [&](const Read& x) { return x.window == r.window; });
     reads.erase(it);
   }
 
-  // Reads whose time is up end; the current one as a change of no text.
+  // Reads whose time is up are given up on (the current one as a change of no text); those
+  // whose owner never answered within the long bound lose their window.
   void EndOverdue() {
     Clock::time_point now = Clock::now();
     for (size_t i = 0; i < reads.size();) {
       Read& r = reads[i];
-      if (now < r.deadline) {
-        ++i;
-      } else if (r.current) {
-        r.offeredText = true;  // it may well hold text; it did not come in time
-        Finish(r, "");
+      if (r.wanted && now >= r.reportBy) GiveUp(r, false);
+      if (now >= r.windowBy) {
+        DestroyWindowOf(r);
       } else {
-        End(r);
+        ++i;
       }
     }
   }
 
+  // When the loop must wake up next for a time bound; max when nothing waits.
+  Clock::time_point NextBound() const {
+    Clock::time_point next = Clock::time_point::max();
+    for (const Read& r : reads) next = std::min(next, r.wanted ? r.reportBy : r.windowBy);
+    return next;
+  }
+
   void EndAll() {
-    while (!reads.empty()) End(reads.back());
+    while (!reads.empty()) DestroyWindowOf(reads.back());
+    for (xcb_window_t w : spare) xcb_destroy_window(c, w);
+    spare.clear();
+    windows = 0;
   }
 };
 
@@ -335,13 +465,14 @@ std::unique_ptr<X11SelectionReader> X11SelectionReader::Open(const std::string& 
                          "TEXT",
                          "COMPOUND_TEXT",
                          "text/plain",
+                         "C_STRING",
                          "INCR",
                          "_TELLAVOX_SELECTION",
                          ownMarker.c_str(),
                          kSecretHintMimeType};
   xcb_atom_t* atoms[] = {&s->clipboard, &s->targets,      &s->utf8String, &s->textPlainUtf8,
-                         &s->text,      &s->compoundText, &s->textPlain,  &s->incr,
-                         &s->property,  &s->marker,       &s->secretHint};
+                         &s->text,      &s->compoundText, &s->textPlain,  &s->cString,
+                         &s->incr,      &s->property,     &s->marker,     &s->secretHint};
   static_assert(std::size(names) == std::size(atoms));
   Atom interned[std::size(names)];
   if (!XInternAtoms(s->display, const_cast<char**>(names), static_cast<int>(std::size(names)),
@@ -385,11 +516,9 @@ void X11SelectionReader::Run(const std::function<void(SelectionRead)>& report) {
       continue;
     }
     int timeout = -1;
-    if (!s.reads.empty()) {
-      // Every read gets the same time from its start, so the oldest one ends first.
-      auto left =
-          std::chrono::ceil<std::chrono::milliseconds>(s.reads.front().deadline - Clock::now());
-      timeout = static_cast<int>(std::max<int64_t>(1, left.count()));
+    if (Clock::time_point next = s.NextBound(); next != Clock::time_point::max()) {
+      auto left = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now());
+      timeout = static_cast<int>(std::clamp<int64_t>(left.count(), 1, INT32_MAX));
     }
     pollfd fds[] = {{fd, POLLIN, 0}, {s.stopFd, POLLIN, 0}};
     int n = poll(fds, 2, timeout);
