@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The data-control clipboard on its own under sway (headless): copies made by a native
 # Wayland program while nothing of ours has a window are each reported once, in order, with
-# their text; a copy without text is a change with empty text; the program's own text is
-# reported as its own and can be pasted by others.
+# their text; a copy without text is a change with empty text; the program's own text, and
+# any copy carrying the program's marker type, is reported as its own; its text can be pasted
+# by others.
 set -u
 probe=$1
 source "$(dirname "$0")/wayland.sh"
@@ -40,10 +41,14 @@ pasted=$(as_user timeout 5 wl-paste -n)
 [[ "$pasted" == "own words" ]] || fail "the program's own text pasted as $(printf %q "$pasted")"
 wl_copy "last"
 wait_for_changes 5
+# What the program's window copies through the toolkit (the word list's table) carries the
+# marker type: it is the program's own too.
+wl_copy "1" --type application/x-tellavox-own
+wait_for_changes 6
 sleep 0.5
 
 # 𝄞 is not in code page 936: it comes back as ?.
-expected=$'change own=0 ice cream\nchange own=0 中文 and ?\nchange own=0 \nchange own=1 own words\nchange own=0 last'
+expected=$'change own=0 ice cream\nchange own=0 中文 and ?\nchange own=0 \nchange own=1 own words\nchange own=0 last\nchange own=1 '
 got=$(grep "^change" "$WL_RUNTIME/probe.out")
 [[ "$got" == "$expected" ]] || fail "changes reported:"$'\n'"$got"
 echo "PASS"

@@ -103,8 +103,10 @@ class WaylandClipboard::Session {
     Pending& pending = pending_.emplace_back();
     pending.id = ++lastId_;
     uint64_t id = pending.id;
-    if (ownCurrent_ && has(kOwnContentType)) {
-      pending.change = {ownText_, true};
+    if (has(kOwnContentType)) {
+      // The program's own: its SetText source, or a copy its window made through the
+      // toolkit (the word list's table), which carries the same marker type.
+      pending.change = {ownCurrent_ ? ownText_ : Text(), true};
       pending.ready = true;
     } else if (has(kSecretHintMimeType)) {
       // A password manager's copy says so in this type's value: read it before any text.
