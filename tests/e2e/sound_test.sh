@@ -110,8 +110,9 @@ check_ping "while no sound could be played"
 echo "the note: $before grey pixels in the pane before, $after after"
 [[ $(voice_requests) -eq 2 ]] || fail "$(voice_requests) voice requests: the kept recording was fetched again"
 
-# 4. A paragraph of 18 KB is not a word: a click on the label fetches nothing.
-paragraph=$(for ((i = 0; i < 400; i++)); do printf 'the quick brown fox jumps over the lazy dog. '; done)
+# 4. A paragraph is not a word: a click on the label fetches nothing. (1.8 KB: a longer one
+#    is looked up all the same, but the fixture server refuses its address unlogged.)
+paragraph=$(for ((i = 0; i < 40; i++)); do printf 'the quick brown fox jumps over the lazy dog. '; done)
 seen=$(wc -l <"$SERVER_LOG")
 copy_text "$paragraph"
 wait_for_request "/search?q=the" 5 "$seen" >/dev/null || fail "no lookup of the paragraph"
