@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "lookup/lookup.h"
 #include "lookup/phrase.h"
@@ -40,7 +41,8 @@ VoiceAnswer FetchVoice(Http& http, const Text& voiceUrl, const Text& word, Accen
   VoiceAnswer answer;
   if (body.IsEmpty() || IsErrorStatus(status)) return answer;
   answer.answered = true;
-  answer.bytes.assign(body.View().substr(0, maxBytes));
+  answer.bytes = std::move(body).Release();
+  if (answer.bytes.size() > maxBytes) answer.bytes.resize(maxBytes);  // an Http that reads on
   return answer;
 }
 
