@@ -11,6 +11,8 @@ const QString kCopiedTip = QStringLiteral("已复制");
 const QString kSynthesisedNote = QStringLiteral("词典无录音，合成朗读");
 const QString kNoSoundNote = QStringLiteral("无法播放声音");
 const QString kNoSpeechNote = QStringLiteral("无法合成语音");
+const QString kFragmentNote = QStringLiteral("录音不完整，合成朗读");
+const QString kTooLongToSpeakNote = QStringLiteral("文字太长，不朗读");
 
 const std::array<QString, 2> kAccentNames = {QStringLiteral("英"), QStringLiteral("美")};
 const QString kCopyEntry = QStringLiteral("复制 %1 %2");

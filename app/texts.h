@@ -22,6 +22,8 @@ extern const QString kCopiedTip;
 extern const QString kSynthesisedNote;
 extern const QString kNoSoundNote;
 extern const QString kNoSpeechNote;
+extern const QString kFragmentNote;
+extern const QString kTooLongToSpeakNote;
 
 // The transcription menu: the accents' names in Accent order, its entries and marks.
 extern const std::array<QString, 2> kAccentNames;

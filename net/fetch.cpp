@@ -133,6 +133,7 @@ ByteString FetchPage(Http& http, const Text& url, const FetchOptions& options) {
   request.useCookieStore = !options.sendCookies;
   request.followRedirects = !options.noRedirect;
   request.allowRedirectToHttps = !https;
+  request.keepBodyBytes = options.keepBodyBytes;
 
   const Text headers = ComposeHeaders(callerHeaders, url, options.sendCookies);
   if (options.extraHeaders) *options.extraHeaders = headers;

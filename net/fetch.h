@@ -2,6 +2,7 @@
 // blocking HTTP or HTTPS exchange with fixed default header lines, over the Http interface.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,6 +32,9 @@ struct FetchOptions {
   Text* contentType = nullptr;  // out: the final response's Content-Type value; empty: none
   // out: why no response came (one line, e.g. curl's error text); empty when one came.
   std::string* failure = nullptr;
+  // Not 0: at most this many bytes of the body are read, and the body is their start
+  // (HttpRequest::keepBodyBytes); 0: a body past the client's bound is no answer.
+  size_t keepBodyBytes = 0;
 };
 
 /// The response body of url, whatever its status; empty when nothing was read. A URL that

@@ -4,6 +4,7 @@
 // platform/linux/curl_http.h) stays out of net/. Exchange may be called from any thread.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace tellavox {
@@ -29,6 +30,10 @@ struct HttpRequest {
   bool useCookieStore = true;   // false: the program's cookie store is neither sent nor filled
   bool followRedirects = true;  // never from https down to http
   bool allowRedirectToHttps = false;  // an http request may be redirected to https
+  // Not 0: no more than this many bytes of the body are read; the exchange ends there, and
+  // the answer keeps them (HttpResponse::cut). 0: the client's own bound, past which an
+  // answer is a failure.
+  size_t keepBodyBytes = 0;
 };
 
 struct HttpResponse {
@@ -36,6 +41,7 @@ struct HttpResponse {
   long status = 0;
   std::string headers;  // the final response's raw header block, every line ended by CR LF
   std::string body;     // what arrived; an answer cut short keeps its start
+  bool cut = false;     // the body went on past HttpRequest::keepBodyBytes; body is its start
   // Why no answer came back when responded is false, in one line ("Connection refused",
   // "answer larger than the limit"); empty otherwise.
   std::string failure;

@@ -18,6 +18,8 @@ enum class SoundOutcome {
   kNoSoundServer,  // no sound server could be reached, or its client library is missing
   kNotAudio,       // nothing playable: not audio it can decode (an HTML page, not MP3, empty,
                    // or no decoder library), or no speech came out of the synthesiser
+  kFragment,       // audio that decodes to less than a word's length (a recording cut short):
+                   // nothing of it is played
 };
 
 class SoundOutput {
@@ -29,9 +31,9 @@ class SoundOutput {
 
   virtual ~SoundOutput() = default;
 
-  /// Decodes MP3 bytes and plays them; blocks the caller until the sound has been played out
-  /// or the play ends otherwise. A play that starts stops the one still playing. Call it from
-  /// a worker thread, never from the GUI thread.
+  /// Decodes MP3 bytes and plays them, unless they are only a fragment; blocks the caller until the
+  /// sound has been played out or the play ends otherwise. A play that starts stops the one still
+  /// playing. Call it from a worker thread, never from the GUI thread.
   virtual SoundOutcome PlayEncoded(std::string_view bytes) = 0;
   /// The synthesiser speaks UTF-8 text in the accent's voice; otherwise as PlayEncoded.
   virtual SoundOutcome PlaySpeech(std::string_view utf8, Accent accent) = 0;

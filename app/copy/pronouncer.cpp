@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include <utility>
+
 #include "app/texts.h"
 #include "lookup/voice.h"
 #include "platform/codepage.h"
@@ -21,6 +23,9 @@ void Pronouncer::Supersede() {
   ++newestPlay_;
   waitingForVoice_ = false;
   sound_.Stop();
+  keptWord_ = Text();
+  kept_[0].reset();
+  kept_[1].reset();
 }
 
 void Pronouncer::Play(Accent accent) {
@@ -30,6 +35,19 @@ void Pronouncer::Play(Accent accent) {
   // The word as it is now: a copy that settles while this play goes on does not change it.
   const Text word = copy_.Word();
   if (word.IsEmpty() || shutDown_) return;
+  if (!IsWordOrShortPhrase(word)) {
+    note_.ShowTransient(texts::kTooLongToSpeakNote);
+    return;
+  }
+  if (!TextEquals(word, keptWord_)) {
+    keptWord_ = word;
+    kept_[0].reset();
+    kept_[1].reset();
+  }
+  if (const Recording kept = Kept(accent)) {
+    PlayRecording(play, accent, word, kept);
+    return;
+  }
   waitingForVoice_ = true;
   Http& http = http_;
   work_.Run([&http, url = voiceUrl_, word,
@@ -41,7 +59,7 @@ void Pronouncer::Play(Accent accent) {
   QTimer::singleShot(voiceWaitMs_, Qt::PreciseTimer, &work_, [this, play, accent, word] {
     if (play != newestPlay_ || !waitingForVoice_) return;
     waitingForVoice_ = false;
-    Speak(play, accent, word);
+    Speak(play, accent, word, texts::kSynthesisedNote);
   });
 }
 
@@ -50,25 +68,36 @@ void Pronouncer::OnVoice(uint64_t play, Accent accent, const Text& word,
   if (play != newestPlay_ || !waitingForVoice_) return;
   waitingForVoice_ = false;
   if (!answer.answered) {
-    Speak(play, accent, word);
+    Speak(play, accent, word, texts::kSynthesisedNote);
     return;
   }
-  PlayRecording(play, accent, word, answer.bytes);
+  const auto bytes = std::make_shared<const std::string>(answer.bytes);
+  Kept(accent) = bytes;
+  PlayRecording(play, accent, word, bytes);
 }
 
 void Pronouncer::PlayRecording(uint64_t play, Accent accent, const Text& word,
-                               const std::string& bytes) {
+                               const Recording& bytes) {
   SoundOutput& sound = sound_;
-  work_.Run([&sound, bytes] { return sound.PlayEncoded(bytes); },
-            [this, play, accent, word](SoundOutcome outcome) {
+  work_.Run([&sound, bytes] { return sound.PlayEncoded(*bytes); },
+            [this, play, accent, word, bytes](SoundOutcome outcome) {
+              // What cannot be played is no recording to keep, whichever play it was for.
+              if (outcome == SoundOutcome::kNotAudio || outcome == SoundOutcome::kFragment) {
+                if (Kept(accent) == bytes) Kept(accent).reset();
+              }
               if (play != newestPlay_) return;
-              if (outcome == SoundOutcome::kNotAudio) Speak(play, accent, word);
+              if (outcome == SoundOutcome::kNotAudio) {
+                Speak(play, accent, word, texts::kSynthesisedNote);
+              }
+              if (outcome == SoundOutcome::kFragment) {
+                Speak(play, accent, word, texts::kFragmentNote);
+              }
               if (outcome == SoundOutcome::kNoSoundServer) note_.ShowTransient(texts::kNoSoundNote);
             });
 }
 
-void Pronouncer::Speak(uint64_t play, Accent accent, const Text& word) {
-  note_.ShowTransient(texts::kSynthesisedNote);
+void Pronouncer::Speak(uint64_t play, Accent accent, const Text& word, const QString& why) {
+  note_.ShowTransient(why);
   SoundOutput& sound = sound_;
   work_.Run([&sound, text = Cp936ToUtf8(word), accent] { return sound.PlaySpeech(text, accent); },
             [this, play](SoundOutcome outcome) {

@@ -1,15 +1,20 @@
 // Hearing the copied word: the dictionary's recorded pronunciation in the chosen accent,
 // fetched on a worker and played by the sound output on another; where the dictionary has
 // no recording (an error status, an empty or undecodable answer, or none within the voice
-// wait), the synthesiser speaks the word instead, and the transcription pane's note says so
-// for a while, as it does when no sound can be played at all. The word is the current
-// copy's. Nothing plays by itself: only Play starts anything, and a newer copy or play drops
-// whatever an older one was waiting for.
+// wait) or only a fragment of one (less than a word's length), the synthesiser speaks the
+// word instead, and the transcription pane's note says so for a while, as it does when no
+// sound can be played at all. The word is the current copy's, and only a word or a short
+// phrase (lookup/voice.h) is fetched or spoken: a longer copy plays nothing, and the note
+// says why. The recording of each accent is kept for the copy, so a click again plays it
+// without a fetch. Nothing plays by itself: only Play starts anything, and a newer copy or
+// play drops whatever an older one was waiting for.
 #pragma once
 
 #include <QString>
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "app/background_work.h"
 #include "app/copy/current_copy.h"
@@ -33,10 +38,11 @@ class Pronouncer {
   Pronouncer(TranscriptionNote& note, const CurrentCopy& copy, Http& http, SoundOutput& sound,
              const Text& voiceUrl, int voiceWaitMs = kVoiceWaitMs);
 
-  /// A newer copy was made: nothing of the word before plays any more.
+  /// A newer copy was made: nothing of the word before plays any more, and its recordings
+  /// go.
   void Supersede();
   /// Stops what plays and pronounces the current copy's word (code page 936) in accent; an
-  /// empty word plays nothing.
+  /// empty word plays nothing, nor does a copy longer than a short phrase.
   void Play(Accent accent);
 
   /// From now on nothing starts and no result is applied.
@@ -45,9 +51,12 @@ class Pronouncer {
   bool Busy() const { return work_.Busy(); }
 
  private:
+  using Recording = std::shared_ptr<const std::string>;
+
   void OnVoice(uint64_t play, Accent accent, const Text& word, const VoiceAnswer& answer);
-  void PlayRecording(uint64_t play, Accent accent, const Text& word, const std::string& bytes);
-  void Speak(uint64_t play, Accent accent, const Text& word);
+  void PlayRecording(uint64_t play, Accent accent, const Text& word, const Recording& bytes);
+  void Speak(uint64_t play, Accent accent, const Text& word, const QString& why);
+  Recording& Kept(Accent accent) { return kept_[accent == Accent::kBritish ? 0 : 1]; }
 
   TranscriptionNote& note_;
   const CurrentCopy& copy_;
@@ -59,6 +68,9 @@ class Pronouncer {
   uint64_t newestPlay_ = 0;       // only the newest play's steps go on
   bool waitingForVoice_ = false;  // the newest play's recording has not come or timed out yet
   bool shutDown_ = false;
+  // The dictionary's recordings of keptWord_, per accent (Accent order); null: none kept.
+  Text keptWord_;
+  Recording kept_[2];
 };
 
 }  // namespace tellavox

@@ -136,6 +136,22 @@ QString ResultPane::Note() const {
   return QString::fromStdString(out);
 }
 
+int ResultPane::NoteWidth(const QString& note) const {
+  const QByteArray utf8 = note.toUtf8();
+  return static_cast<int>(
+      SendScintilla(Sci::SCI_TEXTWIDTH, kNoteStyle, static_cast<const char*>(utf8.constData())));
+}
+
+int ResultPane::NoteRoom() const {
+  long room = viewport()->width() - SendScintilla(Sci::SCI_GETMARGINLEFT) -
+              SendScintilla(Sci::SCI_GETMARGINRIGHT);
+  const long margins = SendScintilla(Sci::SCI_GETMARGINS);
+  for (long i = 0; i < margins; ++i) {
+    room -= SendScintilla(Sci::SCI_GETMARGINWIDTHN, static_cast<unsigned long>(i));
+  }
+  return static_cast<int>(std::max(room, 0l));
+}
+
 void ResultPane::ShowTip(const QString& tip) {
   QToolTip::showText(mapToGlobal(QPoint(0, height())), tip, this, QRect(), kTipMs);
 }

@@ -42,6 +42,10 @@ class ResultPane : public QsciScintilla {
   void SetNote(const QString& note);
   /// The note as the pane shows it.
   QString Note() const;
+  /// How wide note would be drawn, in pixels, and how wide the note's line is: past it, a
+  /// note is cut off.
+  int NoteWidth(const QString& note) const;
+  int NoteRoom() const;
   /// Shows text in a tip over the pane for kTipMs.
   void ShowTip(const QString& tip);
 

@@ -1,8 +1,34 @@
 #include "app/window/transcription_note.h"
 
+#include <QEvent>
+
 namespace tellavox {
 
+namespace {
+
+// text as wide as fits in the pane's note line: whole when it fits, else its longest start
+// that fits with "…" after it. Cut between characters, never inside a surrogate pair.
+QString Elided(const ResultPane& pane, const QString& text) {
+  const int room = pane.NoteRoom();
+  if (pane.NoteWidth(text) <= room) return text;
+  static const QString kEllipsis = QStringLiteral("…");
+  qsizetype fits = 0, over = text.size();  // the start of length fits fits, of over does not
+  while (over - fits > 1) {
+    const qsizetype middle = (fits + over) / 2;
+    if (pane.NoteWidth(text.left(middle) + kEllipsis) <= room) {
+      fits = middle;
+    } else {
+      over = middle;
+    }
+  }
+  if (fits > 0 && text.at(fits - 1).isHighSurrogate()) --fits;
+  return text.left(fits) + kEllipsis;
+}
+
+}  // namespace
+
 TranscriptionNote::TranscriptionNote(ResultPane& pane, int transientMs) : pane_(pane) {
+  pane_.viewport()->installEventFilter(this);
   transientTimer_.setSingleShot(true);
   transientTimer_.setInterval(transientMs);
   connect(&transientTimer_, &QTimer::timeout, this, [this] {
@@ -53,10 +79,15 @@ void TranscriptionNote::Show() {
   if (!transient_.isEmpty()) {
     pane_.SetNote(transient_);
   } else if (!proposal_.isEmpty()) {
-    pane_.SetNote(proposal_);
+    pane_.SetNote(Elided(pane_, proposal_));
   } else {
     pane_.SetNote(state_);
   }
+}
+
+bool TranscriptionNote::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && transient_.isEmpty() && !proposal_.isEmpty()) Show();
+  return QObject::eventFilter(watched, event);
 }
 
 void TranscriptionNote::ShowToolTip() {

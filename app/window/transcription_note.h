@@ -1,8 +1,10 @@
 // The one owner of the transcription pane's grey note and of the pane's tooltip. The note
 // shows one of three layers: a note that stands for a while (a sound's) over everything
 // until its time is up or a lower layer is written again; else a proposal for a copy the
-// dictionary gave no transcription; else the lookup's state. The tooltip lists what the
-// transcription menu offers, then why the dictionary did not answer, when it did not.
+// dictionary gave no transcription; else the lookup's state. A proposal wider than the
+// pane's line ends in "…" where it is cut; the tooltip and the menu show it whole. The
+// tooltip lists what the transcription menu offers, then why the dictionary did not answer,
+// when it did not.
 #pragma once
 
 #include <QObject>
@@ -34,6 +36,10 @@ class TranscriptionNote : public QObject {
   void ShowTransient(const QString& note);
   /// The lines the tooltip starts with (what the menu offers).
   void SetOffers(const QStringList& offers);
+
+ protected:
+  /// A resized pane shows its proposal elided anew.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Show();

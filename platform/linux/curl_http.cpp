@@ -106,6 +106,7 @@ struct Transfer {
   CURL* easy = nullptr;
   HttpResponse& response;
   const CurlLimits& limits;
+  size_t keep = 0;            // not 0: the body is read up to here and cut (keepBodyBytes)
   size_t headerBytes = 0;     // every header line so far, trailers included
   bool endAtHeaders = false;  // a HEAD that carries a body: see Exchange
   bool endedAtHeaders = false;
@@ -116,7 +117,9 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) noexcept {
   auto& transfer = *static_cast<Transfer*>(user);
   const size_t length = size * count;
   std::string& body = transfer.response.body;
-  if (length > transfer.limits.maxBody - body.size()) {
+  const size_t bound = transfer.keep != 0 ? transfer.keep : transfer.limits.maxBody;
+  const bool cut = length > bound - body.size();
+  if (cut && transfer.keep == 0) {
     transfer.failed = "body larger than the limit";
     return 0;  // ends the transfer
   }
@@ -125,14 +128,16 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) noexcept {
       // One allocation for an announced length instead of a chain of regrowths.
       curl_off_t announced = -1;
       curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-      if (announced > 0 && static_cast<size_t>(announced) <= transfer.limits.maxBody) {
-        body.reserve(static_cast<size_t>(announced));
-      }
+      if (announced > 0) body.reserve(std::min(static_cast<size_t>(announced), bound));
     }
-    body.append(data, length);
+    body.append(data, cut ? bound - body.size() : length);
   } catch (...) {
     transfer.failed = "out of memory";
     return 0;
+  }
+  if (cut) {
+    transfer.response.cut = true;
+    return 0;  // ends the transfer: nothing past the bound is read
   }
   return length;
 }
@@ -225,6 +230,8 @@ HttpResponse CurlHttp::Exchange(const HttpRequest& request) {
   const std::unique_ptr<curl_slist, ListCleanup> headers(HeaderList(request.headers));
   const CurlLimits& limits = state_->limits;
   Transfer transfer{easy, response, limits};
+  // A bound above the client's own is the client's: past it, the answer is a failure.
+  if (request.keepBodyBytes <= limits.maxBody) transfer.keep = request.keepBodyBytes;
 
   const bool secure = StartsWithNoCase(request.url, "https://");
   curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
@@ -296,8 +303,9 @@ HttpResponse CurlHttp::Exchange(const HttpRequest& request) {
     curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, verb.c_str());
   }
   // An announced length past the limit ends the exchange before any of the body arrives. A
-  // HEAD answer announces the length of a body it does not carry, so it is not held to it.
-  if (!head) {
+  // HEAD answer announces the length of a body it does not carry, so it is not held to it;
+  // nor is an answer whose start alone is kept.
+  if (!head && transfer.keep == 0) {
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBody));
   }
 

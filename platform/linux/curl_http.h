@@ -24,7 +24,8 @@ struct CurlLimits {
   long stallBytesPerSecond = 100;
   std::chrono::milliseconds total{20'000};  // the whole exchange, redirects included
   // A body longer than this (announced or arriving) ends the exchange as a failure, far
-  // above any page the program reads (the dictionary page is about 300 KB).
+  // above any page the program reads (the dictionary page is about 300 KB); a request with
+  // a smaller keepBodyBytes is cut there instead.
   size_t maxBody = 16 << 20;
   // So do header lines past this many bytes in all, interim answers, redirects and the
   // trailers after a chunked body included.

@@ -17,6 +17,8 @@ namespace {
 const std::string kMp3 = std::string("\xFF\xFB\x90\x64", 4) + "frames";
 const QString kSynthesised = QStringLiteral("词典无录音，合成朗读");
 const QString kNoSound = QStringLiteral("无法播放声音");
+const QString kFragment = QStringLiteral("录音不完整，合成朗读");
+const QString kTooLong = QStringLiteral("文字太长，不朗读");
 
 class PronouncerTest : public ::testing::Test {
  protected:
@@ -161,6 +163,90 @@ TEST_F(PronouncerTest, ANewerCopyOrPlayDropsWhatAnOlderOneWaitedFor) {
   // Only the newest play's recording reaches the output, once.
   EXPECT_EQ(sound.Plays().size(), 1u);
   EXPECT_EQ(Note(), QString());
+}
+
+// Clicks again on the same copy play the recording already fetched; a new copy fetches anew,
+// and what the output could not play is not kept.
+TEST_F(PronouncerTest, TheRecordingOfEachAccentIsKeptForTheCopy) {
+  web.Page("/voice", kMp3);
+  Copied("hello");
+  for (Accent accent : {Accent::kBritish, Accent::kBritish, Accent::kAmerican, Accent::kBritish,
+                        Accent::kAmerican}) {
+    pronouncer.Play(accent);
+    ASSERT_TRUE(RunUntilIdle());
+  }
+  EXPECT_EQ(VoiceTargets(),
+            (std::vector<std::string>{"/voice?audio=hello&type=1", "/voice?audio=hello&type=2"}));
+  auto plays = sound.Plays();
+  ASSERT_EQ(plays.size(), 5u);
+  for (const auto& play : plays) EXPECT_EQ(play.bytes, kMp3);
+
+  copy.Begin();
+  pronouncer.Supersede();
+  Copied("hello");  // the same word, copied again
+  pronouncer.Play(Accent::kBritish);
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_EQ(VoiceTargets().size(), 3u) << "a new copy's recording is fetched anew";
+
+  // Not audio: spoken instead, and asked for again on the next click.
+  copy.Begin();
+  pronouncer.Supersede();
+  Copied("broken");
+  sound.Script({SoundOutcome::kNotAudio, SoundOutcome::kPlayed, SoundOutcome::kNotAudio});
+  pronouncer.Play(Accent::kBritish);
+  ASSERT_TRUE(RunUntilIdle());
+  pronouncer.Play(Accent::kBritish);
+  ASSERT_TRUE(RunUntilIdle());
+  const auto targets = VoiceTargets();
+  EXPECT_EQ(std::count(targets.begin(), targets.end(), "/voice?audio=broken&type=1"), 2);
+}
+
+// A recording that decodes to less than a word is no pronunciation: the synthesiser speaks the
+// word, and the note says why.
+TEST_F(PronouncerTest, AFragmentOfARecordingIsSpokenBySynthesisAndSaid) {
+  web.Page("/voice", kMp3);
+  sound.Script({SoundOutcome::kFragment});
+  Copied("cut");
+  pronouncer.Play(Accent::kAmerican);
+  ASSERT_TRUE(RunUntilIdle());
+  const auto plays = sound.Plays();
+  ASSERT_EQ(plays.size(), 2u);
+  EXPECT_FALSE(plays[0].speech);
+  EXPECT_TRUE(plays[1].speech);
+  EXPECT_EQ(plays[1].bytes, "cut");
+  EXPECT_EQ(plays[1].accent, Accent::kAmerican);
+  EXPECT_EQ(Note(), kFragment);
+  // The fragment is not kept: the next click asks again.
+  pronouncer.Play(Accent::kAmerican);
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_EQ(VoiceTargets().size(), 2u);
+}
+
+// A paragraph is neither put into the voice address nor spoken; the note says so for a while.
+TEST_F(PronouncerTest, OnlyAWordOrAPhraseOfUpToEightWordsIsFetchedOrSpoken) {
+  web.Page("/voice", kMp3);
+  note.SetState(QStringLiteral("查无结果"));
+  std::string paragraph;
+  while (paragraph.size() < 18 * 1024) paragraph += "a sentence of a paragraph. ";
+  for (const std::string& copied : {paragraph, std::string("one two three four five six seven "
+                                                           "eight nine")}) {
+    Copied(Text(copied));
+    pronouncer.Play(Accent::kBritish);
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(Note(), kTooLong);
+  }
+  RunEventsFor(100);
+  EXPECT_TRUE(VoiceTargets().empty());
+  EXPECT_TRUE(sound.Plays().empty());
+  EXPECT_TRUE(
+      RunEventsUntil([this] { return Note() == QStringLiteral("查无结果"); }, kNoteMs + 2000));
+  Copied("one two three four five six seven eight");
+  pronouncer.Play(Accent::kBritish);
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_EQ(VoiceTargets(),
+            (std::vector<std::string>{"/voice?audio=one%20two%20three%20four%20five%20six%20seven%"
+                                      "20eight&type=1"}));
+  EXPECT_EQ(sound.Plays().size(), 1u);
 }
 
 TEST_F(PronouncerTest, NothingPlaysBeforeAWordOrAfterShutdown) {

@@ -130,6 +130,42 @@ TEST_F(ProposalTest, EachDistinctWordIsAskedOnceAndAtMostFourAtOnce) {
   EXPECT_EQ(pane().Note(), QStringLiteral("逐词: [a e i o u y a e]"));
 }
 
+// Eight long words make a proposal wider than the pane: the note shows as much as fits and
+// an ellipsis; the menu and the tooltip show it whole.
+TEST_F(ProposalTest, AProposalWiderThanThePaneIsElidedInTheNoteOnly) {
+  const char* words[] = {"international",  "responsibility", "characteristic", "uncomfortable",
+                         "representative", "communication",  "understanding",  "entertainment"};
+  std::string phrase;
+  for (const char* word : words) {
+    web.Word(word, TwoAccentPage(std::string("[ˌɪntəˈ") + word + "]",
+                                 std::string("[ˌɪntɚˈ") + word + "]", "x"));
+    phrase += phrase.empty() ? word : std::string(" ") + word;
+  }
+  web.Word(phrase, kNoTranscription);
+  window.show();
+  Copy(phrase.c_str());
+  ASSERT_TRUE(RunUntilIdle());
+  const QString whole = MenuTexts().first().mid(QStringLiteral("复制 英 ").size());
+  ASSERT_TRUE(whole.startsWith(QStringLiteral("逐词: [ˌɪntəˈinternational ")))
+      << whole.toStdString();
+  ASSERT_TRUE(whole.endsWith(QStringLiteral("entertainment]"))) << whole.toStdString();
+  const QString shown = pane().Note();
+  ASSERT_TRUE(shown.endsWith(QStringLiteral("…"))) << shown.toStdString();
+  const QString kept = shown.chopped(1);
+  EXPECT_TRUE(whole.startsWith(kept)) << shown.toStdString();
+  EXPECT_GT(kept.size(), 10) << "as much as fits, not a stub";
+  EXPECT_LE(pane().NoteWidth(shown), pane().NoteRoom());
+  EXPECT_GT(pane().NoteWidth(whole.left(kept.size() + 1) + QStringLiteral("…")), pane().NoteRoom())
+      << "one more character would not fit";
+  EXPECT_TRUE(pane().toolTip().contains(whole)) << pane().toolTip().toStdString();
+
+  // A wider pane (as in a maximized window) shows more of it.
+  const int room = pane().NoteRoom();
+  pane().resize(pane().width() + 200, pane().height());
+  ASSERT_TRUE(RunEventsUntil([&] { return pane().NoteRoom() > room; }, 2000));
+  EXPECT_GT(pane().Note().size(), shown.size()) << pane().Note().toStdString();
+}
+
 TEST_F(ProposalTest, ANewerCopyDropsEveryWordRequestStillOut) {
   web.Word("thank you very much", kNoTranscription);
   for (const char* word : {"thank", "you", "very", "much"}) {

@@ -10,9 +10,10 @@
 // are faults: "hang" is never answered (the connection is dropped after 40 seconds), "slow"
 // is answered only after 25 seconds (logged as "<milliseconds> ANSWERED slow" when it is),
 // and "endless" gets a body that never ends (it stops after 60 seconds, or when the client
-// goes away). When FIXTURE_DIR holds a file "slow-check", the connectivity check ("/") is
-// answered only after 6 seconds. The server stops by itself after SECONDS (default 120); the
-// tests end it sooner with a signal.
+// goes away). The voice of "huge" (/voice?audio=huge…) is 100 MB without a length: the
+// fixture's /voice, then zero bytes. When FIXTURE_DIR holds a file "slow-check", the connectivity
+// check ("/") is answered only after 6 seconds. The server stops by itself after SECONDS (default
+// 120); the tests end it sooner with a signal.
 #include <httplib.h>
 
 #include <chrono>
@@ -87,6 +88,23 @@ int main(int argc, char** argv) {
         }
         return sink.write(block.data(), block.size());  // false once the client is gone
       });
+      return;
+    }
+    if (req.path == "/voice" && req.get_param_value("audio") == "huge") {
+      // 100 MB that announce no length: the fixture's recording, then filler.
+      std::string start;
+      ReadFile(dir + "/voice", &start);
+      res.set_chunked_content_provider(
+          "audio/mpeg", [start, sent = size_t{0}](size_t, httplib::DataSink& sink) mutable {
+            static const std::string filler(64 * 1024, '\0');
+            if (sent >= (100u << 20)) {
+              sink.done();
+              return true;
+            }
+            const std::string& block = sent == 0 && !start.empty() ? start : filler;
+            sent += block.size();
+            return sink.write(block.data(), block.size());  // false once the client is gone
+          });
       return;
     }
     if (req.path == "/" && std::ifstream(dir + "/slow-check")) {

@@ -3,8 +3,9 @@
 # monitor recorded) and an MP3 the test makes (espeak-ng, then lame): the transcription
 # pane's 朗读 美 asks the dictionary once, for type=2, and its recording is heard for about
 # its length; a click on the word label asks for type=1, and where the dictionary answers 404
-# the synthesiser is heard all the same; with no sound server the note appears, and the
-# window answers _NET_WM_PING within 500 ms throughout.
+# the synthesiser is heard all the same; with no sound server the note appears (the kept
+# recording of type=2 is not fetched again); a paragraph is not fetched; and the window
+# answers _NET_WM_PING within 500 ms throughout.
 set -u
 program=$1 server=$2 fixtures=$3
 here=$(dirname "$0")
@@ -98,7 +99,6 @@ sleep "$(awk -v s="${E2E_SLOW:-1}" 'BEGIN { print 1.5 + s }')"
 before=$(note_pixels)
 start_ping 3000
 choose_in_pane_menu 4
-wait_for_request "/voice?audio=hello&type=2" 5 3 >/dev/null || fail "no voice request without a server"
 shown=
 for ((i = 0; i < 20 * E2E_SLOW; i++)); do
   sleep 0.1
@@ -108,5 +108,20 @@ done
 check_ping "while no sound could be played"
 [[ -n "$shown" ]] || fail "no note appeared ($before grey pixels before, $after after)"
 echo "the note: $before grey pixels in the pane before, $after after"
+[[ $(voice_requests) -eq 2 ]] || fail "$(voice_requests) voice requests: the kept recording was fetched again"
+
+# 4. A paragraph is not a word: a click on the label fetches nothing. (1.8 KB: a longer one
+#    is looked up all the same, but the fixture server refuses its address unlogged.)
+paragraph=$(for ((i = 0; i < 40; i++)); do printf 'the quick brown fox jumps over the lazy dog. '; done)
+seen=$(wc -l <"$SERVER_LOG")
+copy_text "$paragraph"
+wait_for_request "/search?q=the" 5 "$seen" >/dev/null || fail "no lookup of the paragraph"
+sleep 0.8
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+xdotool mousemove $((X + 200)) $((Y + HEIGHT - 64 + 12))
+sleep 0.1
+xdotool click 1
+sleep 1.5
+[[ $(voice_requests) -eq 2 ]] || fail "the paragraph went into the voice address"
 kill -0 "$APP_PID" || fail "the program ended"
 close_with_escape "$wid"

@@ -64,8 +64,42 @@ TEST_F(VoiceTest, ALongAnswerIsCutAndNoServerIsNoAnswer) {
   EXPECT_TRUE(a.answered);
   EXPECT_EQ(a.bytes, std::string(4096, 'x'));
 
+  // An answer without end is read only as far as it is kept.
+  testing::RawServer endless(
+      {.response = "HTTP/1.1 200 OK\r\n\r\n", .repeat = std::string(65536, 'e')});
+  const auto start = std::chrono::steady_clock::now();
+  const VoiceAnswer b =
+      FetchVoice(http, Text(endless.BaseUrl() + "/voice?audio="), "word", Accent::kBritish, 4096);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_TRUE(b.answered);
+  EXPECT_EQ(b.bytes, std::string(4096, 'e'));
+
   const Text nowhere("http://127.0.0.1:1/voice?audio=");
   EXPECT_FALSE(FetchVoice(http, nowhere, "word", Accent::kAmerican, 4096).answered);
+}
+
+// Only a word or a phrase of up to eight words is fetched or spoken: never a paragraph.
+TEST(IsWordOrShortPhrase, TakesWordsAndShortPhrasesOnly) {
+  const std::string longest(kLongestSpokenWordBytes, 'n');
+  const std::pair<std::string, bool> rows[] = {
+      {"hello", true},
+      {"  ice cream\r\n", true},
+      {"a b c d e f g h", true},
+      {"a b c d e f g h i", false},
+      {"a\tb\nc\rd e f g h i", false},
+      {"\xC4\xE3\xBA\xC3", true},  // a word in code page 936
+      {longest, true},
+      {longest + "n", false},
+      {"", false},
+      {" \r\n\t", false},
+      {std::string(18000, 'x'), false},
+  };
+  for (const auto& [copied, speakable] : rows) {
+    EXPECT_EQ(IsWordOrShortPhrase(Text(copied)), speakable) << copied.substr(0, 60);
+  }
+  std::string paragraph;
+  while (paragraph.size() < 18000) paragraph += "the quick brown fox jumps over the lazy dog. ";
+  EXPECT_FALSE(IsWordOrShortPhrase(Text(paragraph)));
 }
 
 }  // namespace

@@ -295,6 +295,56 @@ TEST(CurlHttp, BodyPastTheLimitIsAFailure) {
   }
 }
 
+// A request that keeps only the start of the body stops reading there, whatever the answer
+// announces, and the start is the answer.
+TEST(CurlHttp, ABodyPastWhatTheRequestKeepsIsCutThere) {
+  const std::string opening = "ID3" + std::string(997, 's');  // 1000 bytes
+  struct Case {
+    const char* name;
+    std::string response;
+    std::string repeat;
+    size_t keep;
+    std::string body;
+    bool cut;
+  } cases[] = {
+      {"without end", "HTTP/1.1 200 OK\r\n\r\n" + opening, std::string(64 << 10, 'e'), 1000,
+       opening, true},
+      {"announced far past it", "HTTP/1.1 200 OK\r\nContent-Length: 104857600\r\n\r\n" + opening,
+       std::string(64 << 10, 'e'), 1000, opening, true},
+      {"cut inside a block", "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n" + opening + opening,
+       "", 1500, opening + opening.substr(0, 500), true},
+      {"exactly what is kept", "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + opening, "",
+       1000, opening, false},
+      {"an error status", "HTTP/1.1 404 Not Found\r\n\r\n" + opening, std::string(700, 'e'), 1000,
+       opening, true},
+  };
+  CurlHttp http{kLoopbackLimits};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RawServer raw({.response = c.response, .repeat = c.repeat});
+    HttpRequest request = Get(raw.BaseUrl() + "/");
+    request.keepBodyBytes = c.keep;
+    const auto start = std::chrono::steady_clock::now();
+    const HttpResponse response = http.Exchange(request);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    EXPECT_TRUE(response.responded) << response.failure;
+    EXPECT_EQ(response.status, std::string_view(c.name) == "an error status" ? 404 : 200);
+    EXPECT_EQ(response.body, c.body);
+    EXPECT_EQ(response.cut, c.cut);
+    EXPECT_EQ(response.failure, "");
+  }
+  // More than the client's own bound is the client's bound: past it, no answer.
+  CurlLimits limits = kLoopbackLimits;
+  limits.maxBody = 1000;
+  CurlHttp bounded{limits};
+  RawServer raw({.response = "HTTP/1.1 200 OK\r\n\r\n", .repeat = std::string(700, 'e')});
+  HttpRequest request = Get(raw.BaseUrl() + "/");
+  request.keepBodyBytes = 5000;
+  const HttpResponse response = bounded.Exchange(request);
+  EXPECT_FALSE(response.responded);
+  EXPECT_NE(response.failure.find("larger than the limit"), std::string::npos) << response.failure;
+}
+
 TEST(CurlHttp, HeaderLinesPastTheLimitAreAFailure) {
   const std::string filler = "X-Filler: " + std::string(90, 'f') + "\r\n";  // 100 bytes
   std::string block = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n";

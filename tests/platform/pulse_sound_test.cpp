@@ -10,6 +10,8 @@
 #include <future>
 #include <iterator>
 
+#include "platform/linux/audio/audio_libraries.h"
+#include "platform/linux/audio/mp3_decoder.h"
 #include "tests/platform/pulse_test_server.h"
 
 namespace tellavox {
@@ -149,6 +151,36 @@ TEST_F(PulseSoundTest, ANewPlayOrStopEndsThePlayInProgress) {
       EXPECT_LT(stopped, 0.5);
     }
   }
+}
+
+// Gapless decoding: the encoder's delay and padding (1105 samples, 50 ms at 22.05 kHz, before
+// the first sound) are left out, so the recording decodes to exactly what was encoded.
+TEST_F(PulseSoundTest, DecodesGaplesslyToWhatWasEncoded) {
+  const Mpg123Api* mpg123 = LoadMpg123();
+  ASSERT_NE(mpg123, nullptr);
+  Mp3Decoder decoder(*mpg123, mp3_);
+  const PcmFormat format = decoder.Format();
+  ASSERT_EQ(format.rate, 22050);  // espeak-ng's rate, kept by lame
+  ASSERT_EQ(format.channels, 1);
+  size_t decoded = 0;
+  std::vector<int16_t> samples;
+  while (decoder.Next(samples)) decoded += samples.size();
+  EXPECT_NEAR(static_cast<double>(decoded), seconds_ * format.rate, 1.0);
+}
+
+// A recording cut short (its first frames only) is not played: it says no word.
+TEST_F(PulseSoundTest, AFragmentOfARecordingIsNotPlayed) {
+  SinkRecorder recorder(PulseTestServer::kSink);
+  ASSERT_TRUE(recorder.Ok());
+  // The LAME tag's frame and under five frames of sound (26 ms each at 64 kbit/s).
+  const std::string fragment = longMp3_.substr(0, 1200);
+  EXPECT_EQ(sound_.PlayEncoded(fragment), SoundOutcome::kFragment);
+  std::this_thread::sleep_for(300ms);
+  recorder.Stop();
+  EXPECT_LT(recorder.FirstLoud(kLoud), 0) << "the fragment was heard";
+  // Cut short but longer than a word, it plays what it has.
+  const std::string most = mp3_.substr(0, mp3_.size() * 3 / 4);
+  EXPECT_EQ(sound_.PlayEncoded(most), SoundOutcome::kPlayed);
 }
 
 TEST_F(PulseSoundTest, NoSoundServerIsSaid) {

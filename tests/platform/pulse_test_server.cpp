@@ -215,7 +215,9 @@ std::string MakeSpokenMp3(const std::string& folder, const std::string& name,
                           const std::string& text, double* seconds) {
   const std::string wav = folder + "/" + name + ".wav", mp3 = folder + "/" + name + ".mp3";
   if (RunCommand({"espeak-ng", "-v", "en-us", "-w", wav, text}) != 0) return {};
-  if (RunCommand({"lame", "--quiet", wav, mp3}) != 0) return {};
+  // 64 kbit/s: at lame's own choice for a 22.05 kHz voice (32 kbit/s) a frame is too small
+  // for the LAME tag that names the encoder's delay and padding, as recordings carry it.
+  if (RunCommand({"lame", "--quiet", "-b", "64", wav, mp3}) != 0) return {};
   if (seconds) *seconds = WavSeconds(wav);
   return mp3;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/linux/audio/audio_libraries.h"
+#include "platform/linux/audio/mp3_decoder.h"
 #include "platform/linux/audio/mp3_sniff.h"
 
 namespace tellavox {
@@ -17,92 +18,9 @@ constexpr uint32_t kBufferMs = 150;
 // Sound goes to the server in chunks this long; between two, the play looks whether it
 // should stop.
 constexpr int kChunkMs = 20;
-// What one decoder read may produce, in bytes.
-constexpr size_t kDecodeBytes = 16 * 1024;
-
-struct PcmFormat {
-  long rate = 0;
-  int channels = 0;
-};
-
-// The decoder over bytes that are all there: feeds them once and reads samples until they
-// end, as signed 16-bit samples at the stream's own rate and channels.
-class Mp3Decoder {
- public:
-  Mp3Decoder(const Mpg123Api& api, std::string_view bytes) : api_(api) {
-    handle_ = api_.newHandle(nullptr, nullptr);
-    if (handle_ == nullptr) return;
-    api_.param(handle_, MPG123_FLAGS, MPG123_QUIET, 0.0);
-    // 16-bit samples only, at any rate the decoder knows, mono or stereo as the stream is.
-    api_.formatNone(handle_);
-    const long* rates = nullptr;
-    size_t count = 0;
-    api_.rates(&rates, &count);
-    for (size_t i = 0; i < count; ++i) {
-      api_.format(handle_, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
-    }
-    if (api_.openFeed(handle_) != MPG123_OK ||
-        api_.feed(handle_, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) !=
-            MPG123_OK) {
-      ended_ = true;
-    }
-  }
-  ~Mp3Decoder() {
-    if (handle_ != nullptr) api_.deleteHandle(handle_);
-  }
-  Mp3Decoder(const Mp3Decoder&) = delete;
-  Mp3Decoder& operator=(const Mp3Decoder&) = delete;
-
-  /// The stream's format, decoding up to its first frame; rate 0 when no frame decodes.
-  PcmFormat Format() {
-    while (format_.rate == 0 && !ended_ && pending_.empty()) ReadOnce(pending_);
-    return format_;
-  }
-
-  /// The next samples into out (replacing its content); false once nothing is left.
-  bool Next(std::vector<int16_t>& out) {
-    out.clear();
-    if (!pending_.empty()) {
-      out.swap(pending_);
-      return true;
-    }
-    while (out.empty() && !ended_) ReadOnce(out);
-    return !out.empty();
-  }
-
- private:
-  void ReadOnce(std::vector<int16_t>& out) {
-    if (handle_ == nullptr) {
-      ended_ = true;
-      return;
-    }
-    std::vector<unsigned char> buffer(kDecodeBytes);
-    size_t done = 0;
-    const int result = api_.read(handle_, buffer.data(), buffer.size(), &done);
-    if (result == MPG123_NEW_FORMAT) {
-      long rate = 0;
-      int channels = 0, encoding = 0;
-      api_.getFormat(handle_, &rate, &channels, &encoding);
-      // The first format is the stream's; a stream that changes it midway ends there.
-      if (format_.rate != 0 && (rate != format_.rate || channels != format_.channels)) {
-        ended_ = true;
-        return;
-      }
-      format_ = {rate, channels};
-    } else if (result != MPG123_OK) {
-      ended_ = true;  // the end of what was fed (MPG123_NEED_MORE), or an error
-    }
-    if (format_.rate == 0) return;  // nothing before the first format counts
-    const auto* samples = reinterpret_cast<const int16_t*>(buffer.data());
-    out.insert(out.end(), samples, samples + done / sizeof(int16_t));
-  }
-
-  const Mpg123Api& api_;
-  mpg123_handle* handle_ = nullptr;
-  PcmFormat format_;
-  bool ended_ = false;
-  std::vector<int16_t> pending_;  // decoded while the format was read
-};
+// A recording that decodes to less than this is a fragment, not a word: the shortest words
+// spoken alone ("a", "I") take about a quarter of a second.
+constexpr long kShortestWordMs = 250;
 
 }  // namespace
 
@@ -171,6 +89,9 @@ SoundOutcome PulseSound::PlayEncoded(std::string_view bytes) {
   Mp3Decoder decoder(*mpg123, bytes);
   const PcmFormat format = decoder.Format();
   if (format.rate <= 0 || format.channels <= 0) return SoundOutcome::kNotAudio;
+  // Decoded ahead before anything is heard, so a fragment is never played.
+  const size_t word = static_cast<size_t>(format.rate * kShortestWordMs / 1000) * format.channels;
+  if (decoder.DecodeAhead(word) < word) return SoundOutcome::kFragment;
   return Stream(
       format, [&decoder](std::vector<int16_t>& out) { return decoder.Next(out); }, stale);
 }
