@@ -11,6 +11,13 @@ namespace tellavox {
 
 namespace {
 
+// Appends, not "[" + …: GCC 12's -Wrestrict misreads that concatenation at -O3.
+std::string Bracketed(std::string_view bare) {
+  std::string bracketed = "[";
+  bracketed.append(bare).append("]");
+  return bracketed;
+}
+
 // The dictionary's key for a copied word: plain lower-case letters, ’ read as '.
 std::string Key(std::string_view word) {
   std::string key;
@@ -166,7 +173,7 @@ DictionaryTranscription PronouncingDictionary::Transcribe(std::string_view word)
   const std::string key = Key(word);
   const std::string_view data = Data();
   const std::string_view entry = Search(data, key);
-  if (!entry.empty()) return {EntryKind::kEntry, "[" + std::string(entry) + "]"};
+  if (!entry.empty()) return {EntryKind::kEntry, Bracketed(entry)};
   for (const Rule& rule : kRules) {
     if (!EndsWith(key, rule.suffix)) continue;
     const std::string stem = key.substr(0, key.size() - rule.suffix.size());
@@ -224,7 +231,7 @@ DictionaryTranscription PronouncingDictionary::Transcribe(std::string_view word)
       } else {
         bare = Inflected(found, EndingSound(rule.ending, LastSound(found)));
       }
-      return {EntryKind::kInflection, "[" + bare + "]"};
+      return {EntryKind::kInflection, Bracketed(bare)};
     }
   }
   return {};

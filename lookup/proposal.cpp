@@ -264,7 +264,12 @@ bool UsStress(std::vector<Sound>& sounds, std::string_view usEntry) {
   return true;
 }
 
-std::string Bracketed(std::string_view bare) { return "[" + std::string(bare) + "]"; }
+// Appends, not "[" + …: GCC 12's -Wrestrict misreads that concatenation at -O3.
+std::string Bracketed(std::string_view bare) {
+  std::string bracketed = "[";
+  bracketed.append(bare).append("]");
+  return bracketed;
+}
 
 }  // namespace
 

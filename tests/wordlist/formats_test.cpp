@@ -49,7 +49,10 @@ std::string ExpectedJson(const std::vector<TableRow>& rows, std::string (*change
   std::string json = "[";
   auto add = [&](const TableRow& row) {
     json += json.size() > 1 ? ",[" : "[";
-    for (size_t i = 0; i < row.size(); ++i) json += (i ? "," : "") + JsonString(change(row[i]));
+    for (size_t i = 0; i < row.size(); ++i) {
+      if (i) json += ",";
+      json += JsonString(change(row[i]));
+    }
     json += "]";
   };
   add(kColumnNames);

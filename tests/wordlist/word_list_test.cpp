@@ -109,7 +109,7 @@ TEST(WordList, NewestFirstAndACopyAgainMovesToTheTopWithItsNewAnswer) {
 TEST(WordList, BoundedTheOldestGoFirst) {
   WordList list;
   for (size_t i = 0; i < WordList::kMostRows; ++i) {
-    EXPECT_EQ(list.Add(Row("w" + std::to_string(i))), std::nullopt);
+    EXPECT_EQ(list.Add(Row(std::string("w").append(std::to_string(i)))), std::nullopt);
   }
   EXPECT_EQ(list.size(), WordList::kMostRows);
   // Moving an old word up makes no room and takes none.
