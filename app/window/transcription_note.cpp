@@ -1,5 +1,7 @@
 #include "app/window/transcription_note.h"
 
+#include "app/texts.h"
+
 namespace tellavox {
 
 TranscriptionNote::TranscriptionNote(ResultPane& pane, int transientMs) : pane_(pane) {
@@ -16,6 +18,7 @@ void TranscriptionNote::Reset() {
   state_.clear();
   why_.clear();
   proposal_.clear();
+  reason_.clear();
   transient_.clear();
   offers_.clear();
   Show();
@@ -38,6 +41,11 @@ void TranscriptionNote::SetProposal(const QString& proposal) {
   Show();
 }
 
+void TranscriptionNote::SetProposalReason(const QString& reason) {
+  reason_ = reason;
+  Show();
+}
+
 void TranscriptionNote::ShowTransient(const QString& note) {
   transient_ = note;
   transientTimer_.start();  // a newer transient note stands its whole time again
@@ -53,7 +61,7 @@ void TranscriptionNote::Show() {
   if (!transient_.isEmpty()) {
     pane_.SetNote(transient_);
   } else if (!proposal_.isEmpty()) {
-    pane_.SetNote(proposal_);
+    pane_.SetNote(reason_.isEmpty() ? proposal_ : reason_ + texts::kReasonJoin + proposal_);
   } else {
     pane_.SetNote(state_);
   }
