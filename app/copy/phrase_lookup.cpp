@@ -21,6 +21,9 @@ void PhraseLookup::Start(const Text& searchUrl, const std::vector<std::string>& 
                          bool answered, Done done) {
   Cancel();
   if (words.empty()) return;
+  for (const std::string& word : words) {
+    if (word.size() > kLongestWordBytes) return;
+  }
   searchUrl_ = searchUrl;
   words_ = words;
   done_ = std::move(done);

@@ -29,6 +29,9 @@ namespace tellavox {
 class PhraseLookup {
  public:
   static constexpr size_t kMostRequestsAtOnce = 4;
+  /// A longer run of letters is no word (English's longest has 45): nothing is proposed for
+  /// it, rather than the synthesiser reading megabytes.
+  static constexpr size_t kLongestWordBytes = 64;
 
   /// Jobs run on work, whose results come back on the GUI thread.
   PhraseLookup(Http& http, Phonemiser& phonemiser, BackgroundWork& work);
@@ -40,7 +43,7 @@ class PhraseLookup {
   /// Makes the proposal for the copy's words (see CopiedWords): two or more are looked up
   /// word by word at searchUrl, one is synthesised; when the dictionary did not answer the
   /// copy (answered false), all are synthesised. done then runs on the GUI thread, unless
-  /// Cancel() came first.
+  /// Cancel() came first. A word longer than kLongestWordBytes: no proposal.
   void Start(const Text& searchUrl, const std::vector<std::string>& words, bool answered,
              Done done);
   /// A newer copy: no word request is started any more and no result of one already out is

@@ -269,15 +269,19 @@ TEST_F(ProposalTest, AWordWithoutAnswerEndsTheAskingOfTheOthers) {
 }
 
 TEST_F(ProposalTest, ACopyThatIsNoPhraseOfWordsGetsNoProposal) {
-  for (const char* copied : {"one two three four five six seven eight nine", "3.14", "a,b"}) {
+  // A run of letters too long for a word: a huge copy would keep the synthesiser reading.
+  const std::string noWord(PhraseLookup::kLongestWordBytes + 1, 'w');
+  for (const std::string& copied :
+       {std::string("one two three four five six seven eight nine"), std::string("3.14"),
+        std::string("a,b"), noWord, "go " + noWord}) {
     SCOPED_TRACE(copied);
     web.Word(copied, kNoTranscription);
-    Copy(copied);
+    Copy(copied.c_str());
     ASSERT_TRUE(RunUntilIdle());
     EXPECT_EQ(web.AskedWords().back(), copied);
     EXPECT_EQ(pane().Note(), "") << "a meaning was found; nothing is proposed";
   }
-  EXPECT_EQ(web.AskedWords().size(), 3u);
+  EXPECT_EQ(web.AskedWords().size(), 5u) << "no word of them asked alone";
   EXPECT_TRUE(phonemiser.Asked().empty());
   commands.CopyResult(pane());
   EXPECT_TRUE(clipboard.setTexts.empty()) << "an empty pane without a proposal copies nothing";
