@@ -3,7 +3,7 @@
 # fixture server; the resident memory at the start, its peak while a 15 MB copy made with
 # xclip is shown and looked up, once that lookup is over, and once the next small copy has
 # superseded it.
-#   bench/copy_memory.sh [BUILD_DIR] [MEGABYTES]
+#   [PROGRAM=other loopback build] bench/copy_memory.sh [BUILD_DIR] [MEGABYTES]
 set -uo pipefail
 build=${1:-build/bench}
 megabytes=${2:-15}
@@ -14,7 +14,7 @@ start_server "$build/tests/e2e/e2e_server" "$here/../tests/e2e/fixtures"
 export QT_QPA_PLATFORM=xcb
 
 # The no-answer line names the word: a huge one is kept out of the terminal.
-"$build/tests/e2e/tellavox_loopback" 2>/dev/null &
+"${PROGRAM:-$build/tests/e2e/tellavox_loopback}" 2>/dev/null &
 APP_PID=$!
 wait_for_window TELLAVOX 15 >/dev/null || fail "no window"
 sleep 2
@@ -35,7 +35,7 @@ for ((i = 0; i < 120; i++)); do
 done
 taken=$(rss VmRSS)
 copy_text "hello"
-wait_for_request "/search?q=hello&" 10 "$seen" >/dev/null || fail "the next copy was not looked up"
+wait_for_request "/search?q=hello&" 10 "$seen" >/dev/null || fail "the next copy was not looked up: $(kill -0 $APP_PID && echo running || echo gone) $(cut -c1-80 "$SERVER_LOG")"
 sleep 2
 echo "program RSS for a $megabytes MB copy: $start MB at the start, $(rss VmHWM) MB peak," \
   "$taken MB once it was handled, $(rss VmRSS) MB after the next copy"
