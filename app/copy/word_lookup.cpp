@@ -62,8 +62,8 @@ bool WordLookup::Holds(const Text& text) const {
   if (answered_ && caption_.ShowsCopy() && TrimGaps(copy_.Word().View()) == copied) return true;
   for (const ResultPane* pane : {&window_.transcriptionPane(), &window_.meaningPane()}) {
     const std::string held = pane->Bytes();
-    // Code page 936 takes no more bytes than UTF-8 for a character, a closest form's two
-    // letters at most: a copy far longer than the pane's text is none of it.
+    // No character takes more bytes in code page 936 than in UTF-8, nor does its closest
+    // form: a copy far longer than the pane's text is none of it, and is not converted.
     if (copied.size() > 2 * held.size()) continue;
     if (TrimGaps(Utf8ToCp936(held).View()) == copied) return true;
   }

@@ -5,22 +5,11 @@
 # it copies, Ctrl+A and Ctrl+C in the pane) is not looked up, while a part of it still is.
 set -u
 program=$1 server=$2 fixtures=$3
-owner=${X11_TEST_OWNER:?the test clipboard owner is handed in by ctest}
 source "$(dirname "$0")/xvfb.sh"
 start_xvfb
 start_server "$server" "$fixtures"
 start_program "$program"
 
-# Makes the test owner the clipboard's owner with the offer "$@" (TARGET TYPE VALUE ...).
-offer() {
-  [[ -n "${CLIP_PID:-}" ]] && kill "$CLIP_PID" 2>/dev/null
-  local out
-  out=$(mktemp)
-  "$owner" offer 30 0 "$@" >"$out" 2>&1 &
-  CLIP_PID=$!
-  for ((i = 0; i < 50; i++)); do grep -q owner "$out" && return 0; sleep 0.1; done
-  fail "the test owner did not take the clipboard"
-}
 lookups() { grep -c "/search?" "$SERVER_LOG"; }
 # Fails unless, 1.5 s after the change "$1", nothing more was looked up and the panes and the
 # label show what they did.
