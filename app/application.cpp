@@ -44,6 +44,11 @@ Application::Application(const Platform& platform, const Addresses& addresses,
                    });
   QObject::connect(&watcher_, &ClipboardWatcher::settled, &window_,
                    [this](const ClipboardChange& change) { lookup_.OnSettled(change); });
+  QObject::connect(&watcher_, &ClipboardWatcher::emptied, &window_,
+                   [this] { lookup_.OnEmptied(); });
+  // A clipboard manager copying a selection made in the window (all of a pane) hands the
+  // window's own text back: not a copy to look up.
+  watcher_.SetHeld([this](const Text& text) { return lookup_.Holds(text); });
   QObject::connect(&window_, &MainWindow::cannotKeepAbove, &window_,
                    [this] { caption_.AddNotice(texts::kCannotKeepAboveNotice); });
   QObject::connect(&window_, &MainWindow::pronunciationRequested, &window_,

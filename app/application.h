@@ -32,7 +32,7 @@ namespace tellavox {
 struct Durations {
   int pauseMs = ClipboardWatcher::kPauseMs;      // from the newest copy to its lookup
   int voiceWaitMs = Pronouncer::kVoiceWaitMs;    // for the dictionary's recording
-  int noteMs = TranscriptionNote::kTransientMs;  // a sound's note stands
+  int noteMs = TranscriptionNote::kTransientMs;  // a sound's or an emptied clipboard's note
   int updateStepMs = UpdateCheck::kStepMs;       // from the checking caption to the fetch
 };
 

@@ -6,6 +6,7 @@ const QString kLookingUpNote = QStringLiteral("查询中…");
 const QString kFoundNothingNote = QStringLiteral("查无结果");
 const QString kNoAnswerNote = QStringLiteral("词典未响应");
 const QString kNoTextNote = QStringLiteral("剪贴板中没有文字");
+const QString kReasonJoin = QStringLiteral(" · ");
 const QString kCopiedTip = QStringLiteral("已复制");
 
 const QString kSynthesisedNote = QStringLiteral("词典无录音，合成朗读");

@@ -16,6 +16,7 @@ extern const QString kLookingUpNote;
 extern const QString kFoundNothingNote;
 extern const QString kNoAnswerNote;
 extern const QString kNoTextNote;
+extern const QString kReasonJoin;  // " · ": between why a proposal was made and the proposal
 extern const QString kCopiedTip;
 
 // The note about a play.

@@ -1,13 +1,30 @@
 #include "app/copy/clipboard_watcher.h"
 
+#include <utility>
+
 namespace tellavox {
+
+namespace {
+
+// Replaces what slot holds, its buffer given back: assigning a short text over a long one
+// would keep the long one's buffer, megabytes for a huge copy.
+void Replace(ClipboardChange& slot, const ClipboardChange& with) {
+  { ClipboardChange superseded = std::move(slot); }
+  slot = with;
+}
+
+}  // namespace
 
 ClipboardWatcher::ClipboardWatcher(Clipboard& clipboard, int pauseMs) : clipboard_(clipboard) {
   pause_.setSingleShot(true);
   pause_.setInterval(pauseMs);
   // A coarse timer may fire up to 5 % early or late; the pause is measured from the change.
   pause_.setTimerType(Qt::PreciseTimer);
-  connect(&pause_, &QTimer::timeout, this, [this] { emit settled(newest_); });
+  connect(&pause_, &QTimer::timeout, this, [this] {
+    // Whoever handles it keeps what they need of the text; the watcher keeps nothing.
+    const ClipboardChange settledChange = std::exchange(newest_, ClipboardChange());
+    emit settled(settledChange);
+  });
 }
 
 ClipboardWatcher::~ClipboardWatcher() { Stop(); }
@@ -22,13 +39,20 @@ void ClipboardWatcher::Stop() {
   watching_ = false;
   clipboard_.StopWatching();
   pause_.stop();
+  Replace(newest_, ClipboardChange());
 }
 
 void ClipboardWatcher::OnChange(const ClipboardChange& change) {
   // What the program copied itself is the user's result going out, not a word to look up.
   if (change.own) return;
-  // Every other change counts, empty or repeated texts included.
-  newest_ = change;
+  // Emptied, the clipboard holds nothing to look up; the copy before it still counts.
+  if (change.noText || change.text.IsEmpty()) {
+    emit emptied(change);
+    return;
+  }
+  if (isHeld_ && isHeld_(change.text)) return;
+  // Every other change counts, repeated texts included.
+  Replace(newest_, change);
   pause_.start();  // a change during the pause starts it again
   emit copied(newest_);
 }

@@ -1,12 +1,17 @@
 // What tells the program about a copy. Each change of the clipboard is reported at once;
 // pauseMs after the newest change, with the window working meanwhile, that change is
 // reported again as settled, once: a burst of copies settles once, on its last change. What
-// the program puts on the clipboard itself is not reported. The watcher only reports: what
-// a copy shows and starts is decided where its signals are handled.
+// the program puts on the clipboard itself is not reported, nor a change whose text is what
+// the window holds already (a clipboard manager copying a selection made in a pane). A change
+// with no text, or an empty one (a password manager clearing the clipboard), is reported
+// apart and leaves a pending copy pending. The watcher only reports: what a copy shows and
+// starts is decided where its signals are handled.
 #pragma once
 
 #include <QObject>
 #include <QTimer>
+
+#include <functional>
 
 #include "platform/clipboard.h"
 
@@ -26,19 +31,26 @@ class ClipboardWatcher : public QObject {
   void Start();
   /// No change is reported any more, a pending one included. Safe to repeat.
   void Stop();
+  /// isHeld(text) says whether a change's text is what the window holds already; such a
+  /// change is dropped like the program's own copies. None given: no text is.
+  void SetHeld(std::function<bool(const Text&)> isHeld) { isHeld_ = std::move(isHeld); }
 
  signals:
-  /// A change came; whatever was started for an earlier one is out of date.
+  /// A change with text came; whatever was started for an earlier one is out of date.
   void copied(const ClipboardChange& change);
-  /// The pause after the newest change has passed.
+  /// The pause after the newest change with text has passed.
   void settled(const ClipboardChange& change);
+  /// A change with no text, or an empty text, came: nothing to look up, and a copy still in
+  /// its pause settles as if it had not come.
+  void emptied(const ClipboardChange& change);
 
  private:
   void OnChange(const ClipboardChange& change);
 
   Clipboard& clipboard_;
   QTimer pause_;
-  ClipboardChange newest_;
+  ClipboardChange newest_;  // until it settles
+  std::function<bool(const Text&)> isHeld_;
   bool watching_ = false;
 };
 

@@ -19,13 +19,18 @@ PhraseLookup::PhraseLookup(Http& http, Phonemiser& phonemiser,
     : http_(http), phonemiser_(phonemiser), usDictionary_(usDictionary), work_(work) {}
 
 void PhraseLookup::Start(const Text& searchUrl, const std::vector<std::string>& words,
-                         std::function<void(const Proposal&)> done) {
+                         bool answered, Done done) {
   Cancel();
   if (words.empty()) return;
+  for (const std::string& word : words) {
+    if (word.size() > kLongestWordBytes) return;
+  }
   searchUrl_ = searchUrl;
   words_ = words;
   done_ = std::move(done);
-  if (words.size() == 1) {
+  unanswered_ = !answered;
+  // A dictionary that did not answer the copy would keep each word waiting as long.
+  if (words.size() == 1 || unanswered_) {
     Synthesise();
     return;
   }
@@ -39,6 +44,7 @@ void PhraseLookup::Cancel() {
   toRequest_.clear();
   answers_.clear();
   answersAwaited_ = 0;
+  unanswered_ = false;
   done_ = nullptr;
 }
 
@@ -54,6 +60,12 @@ void PhraseLookup::StartRequests() {
                 if (generation != generation_) {
                   StartRequests();  // a slot is free for the newer proposal's words
                   return;
+                }
+                if (results.state == LookupState::kNoAnswer) {
+                  // The words not asked yet are synthesised, not made to wait as long.
+                  unanswered_ = true;
+                  answersAwaited_ -= toRequest_.size();
+                  toRequest_.clear();
                 }
                 answers_[word] = results;
                 StartRequests();
@@ -103,7 +115,7 @@ void PhraseLookup::Synthesise() {
         if (generation != generation_ || !done_) return;
         auto done = std::move(done_);
         done_ = nullptr;
-        done(proposal);
+        done(proposal, unanswered_);
       });
 }
 

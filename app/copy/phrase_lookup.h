@@ -3,8 +3,9 @@
 // at most kMostRequestsAtOnce at once, each on a worker) and the words' first transcriptions
 // joined; a word the dictionary has none for, or that got no answer, and a single word
 // without one, are synthesised by the phonemiser and brought into the dictionary's
-// conventions. A proposal is always marked as what it is; it never stands for the
-// dictionary's own answer.
+// conventions. Once the dictionary has not answered (the copy, or one of its words), it is
+// asked nothing more for that copy: the words not asked yet are synthesised. A proposal is
+// always marked as what it is; it never stands for the dictionary's own answer.
 #pragma once
 
 #include <array>
@@ -29,6 +30,9 @@ namespace tellavox {
 class PhraseLookup {
  public:
   static constexpr size_t kMostRequestsAtOnce = 4;
+  /// A longer run of letters is no word (English's longest has 45): nothing is proposed for
+  /// it, rather than the synthesiser reading megabytes.
+  static constexpr size_t kLongestWordBytes = 64;
 
   /// Jobs run on work, whose results come back on the GUI thread.
   /// Words the dictionary gives no transcription are looked up in usDictionary (US accent)
@@ -36,11 +40,16 @@ class PhraseLookup {
   PhraseLookup(Http& http, Phonemiser& phonemiser, const PronouncingDictionary& usDictionary,
                BackgroundWork& work);
 
+  /// What a proposal comes to; unanswered: words were synthesised because the dictionary
+  /// did not answer (the copy, or a word).
+  using Done = std::function<void(const Proposal& proposal, bool unanswered)>;
+
   /// Makes the proposal for the copy's words (see CopiedWords): two or more are looked up
-  /// word by word at searchUrl, one is synthesised. done(proposal) then runs on the GUI
-  /// thread, unless Cancel() came first.
-  void Start(const Text& searchUrl, const std::vector<std::string>& words,
-             std::function<void(const Proposal&)> done);
+  /// word by word at searchUrl, one is synthesised; when the dictionary did not answer the
+  /// copy (answered false), all are synthesised. done then runs on the GUI thread, unless
+  /// Cancel() came first. A word longer than kLongestWordBytes: no proposal.
+  void Start(const Text& searchUrl, const std::vector<std::string>& words, bool answered,
+             Done done);
   /// A newer copy: no word request is started any more and no result of one already out is
   /// used.
   void Cancel();
@@ -61,7 +70,8 @@ class PhraseLookup {
   std::deque<std::string> toRequest_;
   size_t answersAwaited_ = 0;
   std::map<std::string, WordResults> answers_;
-  std::function<void(const Proposal&)> done_;
+  bool unanswered_ = false;
+  Done done_;
 };
 
 /// Where one word's transcription in a proposal came from.

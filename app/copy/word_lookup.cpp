@@ -10,6 +10,19 @@
 
 namespace tellavox {
 
+namespace {
+
+// Without the spaces, tabs and line breaks around it; the rest of its bytes are code page 936
+// characters, whose second bytes are never these.
+std::string_view TrimGaps(std::string_view text) {
+  constexpr std::string_view kGaps = " \t\r\n";
+  const size_t first = text.find_first_not_of(kGaps);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kGaps) - first + 1);
+}
+
+}  // namespace
+
 WordLookup::WordLookup(MainWindow& window, TranscriptionNote& note, WordCaption& caption,
                        TranscriptionMenu& menu, CurrentCopy& copy, Http& http,
                        Phonemiser& phonemiser, const PronouncingDictionary& usDictionary,
@@ -31,14 +44,35 @@ void WordLookup::OnCopied(const ClipboardChange& change) {
   note_.Reset();
   phrases_.Cancel();
   menu_.Reset();
+  answered_ = false;
 }
 
 void WordLookup::OnSettled(const ClipboardChange& change) {
-  copy_.Settle(change.text, change.noText);
+  copy_.Settle(change.text);
   LookUp(change.text);
 }
 
+void WordLookup::OnEmptied() {
+  // What the window shows is the result the user may be about to paste: it stays.
+  note_.ShowTransient(texts::kNoTextNote);
+}
+
+bool WordLookup::Holds(const Text& text) const {
+  const std::string_view copied = TrimGaps(text.View());
+  if (copied.empty()) return false;
+  if (answered_ && caption_.ShowsCopy() && TrimGaps(copy_.Word().View()) == copied) return true;
+  for (const ResultPane* pane : {&window_.transcriptionPane(), &window_.meaningPane()}) {
+    const std::string held = pane->Bytes();
+    // No character takes more bytes in code page 936 than in UTF-8, nor does its closest
+    // form: a copy far longer than the pane's text is none of it, and is not converted.
+    if (copied.size() > 2 * held.size()) continue;
+    if (TrimGaps(Utf8ToCp936(held).View()) == copied) return true;
+  }
+  return false;
+}
+
 void WordLookup::LookUp(const Text& word) {
+  answered_ = false;
   phrases_.Cancel();
   menu_.Reset();
   note_.SetState(texts::kLookingUpNote);
@@ -53,6 +87,8 @@ void WordLookup::ShowResults(uint64_t copy, const Text& word, const WordResults&
   if (!copy_.IsCurrent(copy)) return;  // a newer copy has emptied the panes since
   window_.transcriptionPane().InsertAtCaret("\r\n" + results.transcription);
   window_.meaningPane().InsertAtCaret("\r\n" + results.meaning);
+  const bool answered = results.state != LookupState::kNoAnswer;
+  answered_ = answered;
   switch (results.state) {
     case LookupState::kFound:
       note_.SetState(QString());
@@ -67,18 +103,18 @@ void WordLookup::ShowResults(uint64_t copy, const Text& word, const WordResults&
       note_.SetState(texts::kNoAnswerNote, QString::fromStdString(results.failure));
       break;
   }
-  // The empty word was looked up because the copy held no text; that, not the dictionary, is
-  // why there is nothing to show.
-  if (copy_.HeldNoText()) note_.SetState(texts::kNoTextNote);
   menu_.ShowResults(results);
   Finished(word, results, nullptr);
   if (!html::TrimSpace(results.transcription).empty()) return;
-  // The note keeps saying what the dictionary did until a proposal replaces it. A newer copy
-  // cancels the phrase lookup, so a proposal that comes is always this lookup's.
-  phrases_.Start(searchUrl_, CopiedWords(word), [this, word, results](const Proposal& proposal) {
-    menu_.ShowProposal(proposal);
-    Finished(word, results, &proposal);
-  });
+  // The note keeps saying what the dictionary did until a proposal replaces it, and beside
+  // the proposal when it did not answer. A newer copy cancels the phrase lookup, so a
+  // proposal that comes is always this lookup's.
+  phrases_.Start(searchUrl_, CopiedWords(word), answered,
+                 [this, word, results](const Proposal& proposal, bool unanswered) {
+                   if (unanswered) note_.SetProposalReason(texts::kNoAnswerNote);
+                   menu_.ShowProposal(proposal);
+                   Finished(word, results, &proposal);
+                 });
 }
 
 namespace {
@@ -105,7 +141,6 @@ void WordLookup::Finished(const Text& word, const WordResults& results, const Pr
   if (!finished_) return;
   FinishedLookup lookup;
   lookup.copied = Cp936ToUtf8(word);
-  lookup.noText = copy_.HeldNoText();
   lookup.meaning = std::string(html::TrimSpace(results.meaning));
   for (size_t i = 0; i < lookup.transcriptions.size(); ++i) {
     if (!results.accents[i].empty()) {

@@ -2,7 +2,8 @@
 // both panes and the note emptied; once it settles, its word looked up on a worker, the
 // result applied on the GUI thread, its state shown in the transcription pane's note; each
 // accent's transcription and, where the dictionary gave none, a marked proposal
-// (app/copy/phrase_lookup.h, app/window/transcription_menu.h).
+// (app/copy/phrase_lookup.h, app/window/transcription_menu.h), which says so when it was made
+// because the dictionary did not answer.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +39,13 @@ class WordLookup {
   void OnCopied(const ClipboardChange& change);
   /// The change settled: it becomes the current copy's, and its text is looked up.
   void OnSettled(const ClipboardChange& change);
+  /// The clipboard was emptied, or holds no text: the label, the panes and what the menu
+  /// offers stay, the note says so for a while.
+  void OnEmptied();
+  /// Whether text, spaces and line breaks around it aside, is what the window holds whole: a
+  /// pane's text, or the word of the label once the dictionary has answered it (copied again
+  /// after no answer, it is asked again). A part of it is not.
+  bool Holds(const Text& text) const;
   /// Looks word up on a worker, the transcription pane's note saying so meanwhile. Unless a
   /// newer copy came when its results arrive, "\r\n" + the transcription and "\r\n" + the
   /// meaning are inserted at the caret of their panes, even when a result is empty, and the
@@ -72,6 +80,7 @@ class WordLookup {
   BackgroundWork work_;
   PhraseLookup phrases_;
   std::function<void(const FinishedLookup&)> finished_;
+  bool answered_ = false;  // the dictionary answered the current copy's lookup
 };
 
 }  // namespace tellavox

@@ -2,6 +2,8 @@
 
 #include <QEvent>
 
+#include "app/texts.h"
+
 namespace tellavox {
 
 namespace {
@@ -42,6 +44,7 @@ void TranscriptionNote::Reset() {
   state_.clear();
   why_.clear();
   proposal_.clear();
+  reason_.clear();
   transient_.clear();
   offers_.clear();
   Show();
@@ -64,6 +67,11 @@ void TranscriptionNote::SetProposal(const QString& proposal) {
   Show();
 }
 
+void TranscriptionNote::SetProposalReason(const QString& reason) {
+  reason_ = reason;
+  Show();
+}
+
 void TranscriptionNote::ShowTransient(const QString& note) {
   transient_ = note;
   transientTimer_.start();  // a newer transient note stands its whole time again
@@ -79,7 +87,8 @@ void TranscriptionNote::Show() {
   if (!transient_.isEmpty()) {
     pane_.SetNote(transient_);
   } else if (!proposal_.isEmpty()) {
-    pane_.SetNote(Elided(pane_, proposal_));
+    pane_.SetNote(
+        Elided(pane_, reason_.isEmpty() ? proposal_ : reason_ + texts::kReasonJoin + proposal_));
   } else {
     pane_.SetNote(state_);
   }

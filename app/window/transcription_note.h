@@ -1,10 +1,10 @@
 // The one owner of the transcription pane's grey note and of the pane's tooltip. The note
 // shows one of three layers: a note that stands for a while (a sound's) over everything
 // until its time is up or a lower layer is written again; else a proposal for a copy the
-// dictionary gave no transcription; else the lookup's state. A proposal wider than the
-// pane's line ends in "…" where it is cut; the tooltip and the menu show it whole. The
-// tooltip lists what the transcription menu offers, then why the dictionary did not answer,
-// when it did not.
+// dictionary gave no transcription, with why where that matters; else the lookup's state. A
+// proposal wider than the pane's line ends in "…" where it is cut; the tooltip and the menu
+// show it whole. The tooltip lists what the transcription menu offers, then why the
+// dictionary did not answer, when it did not.
 #pragma once
 
 #include <QObject>
@@ -32,6 +32,9 @@ class TranscriptionNote : public QObject {
   /// The proposal as the note shows it ("逐词: […]"); it stands over the state. Ends a
   /// transient note.
   void SetProposal(const QString& proposal);
+  /// Why the proposal was made, where the user must know it ("词典未响应"): shown before the
+  /// proposal while it stands ("词典未响应 · 合成: […]"); empty: the proposal alone.
+  void SetProposalReason(const QString& reason);
   /// note over every other layer for the transient time, then the layer below comes back.
   void ShowTransient(const QString& note);
   /// The lines the tooltip starts with (what the menu offers).
@@ -50,6 +53,7 @@ class TranscriptionNote : public QObject {
   QString state_;
   QString why_;
   QString proposal_;
+  QString reason_;
   QString transient_;
   QStringList offers_;
 };

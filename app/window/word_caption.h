@@ -2,7 +2,8 @@
 // label: the copied word, a command's caption (the update check's, a failed restart's) and
 // notices about this desktop. The word and a command's caption replace each other, the
 // newer showing; notices show only while neither has shown anything, or what they showed
-// was empty, and stay in the tooltip from then on.
+// was empty, and stay in the tooltip from then on. A huge copy shows as its beginning and an
+// ellipsis, all of it on the label's line; the label keeps no more of it than it shows.
 #pragma once
 
 #include <QString>
@@ -15,6 +16,9 @@ namespace tellavox {
 
 class WordCaption {
  public:
+  /// A copy longer than this (in bytes) is huge.
+  static constexpr int kWholeBytes = 1024;
+
   /// label outlives the caption's owner; its tooltip until the first notice is kept.
   explicit WordCaption(TextLabel& label);
 
@@ -24,11 +28,14 @@ class WordCaption {
   void ShowCommand(const Text& caption);
   /// Adds a notice: "注意：" and every notice so far, joined by "；".
   void AddNotice(const QString& notice);
+  /// Whether the label shows a copied word (rather than a command's caption or notices).
+  bool ShowsCopy() const { return copyShown_ && othersShown_; }
 
  private:
   TextLabel& label_;
   QStringList notices_;
   bool othersShown_ = false;  // a word or a command's caption shows, not empty
+  bool copyShown_ = false;  // of the two, the word was the newer
 };
 
 }  // namespace tellavox

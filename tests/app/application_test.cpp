@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "platform/fake/fake_clipboard.h"
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_phonemiser.h"
@@ -126,24 +127,114 @@ TEST_F(ApplicationTest, OnlineACopyIsShownAtOnceAndLookedUpAfterThePause) {
   EXPECT_EQ(web.AskedWords(), std::vector<std::string>{"go"});
 }
 
-TEST_F(ApplicationTest, ACopyWithoutTextLooksUpTheEmptyWordAndTheNoteSaysWhy) {
+// A password manager clears the clipboard when its timer runs out or it quits: the result
+// the user was about to paste stays, and the note says for a while why nothing new came.
+TEST_F(ApplicationTest, AnEmptiedClipboardLooksNothingUpAndKeepsTheResult) {
   ASSERT_TRUE(StartOnline());
   clipboard.Copy("go");
   ASSERT_TRUE(RunEventsUntil([&] { return Panes() != "|"; }));
-  clipboard.CopyNoText();
-  EXPECT_EQ(app.window().wordLabel().Caption(), "");
+  const std::string panes = Panes();
   ResultPane& transcription = app.window().transcriptionPane();
-  ASSERT_TRUE(RunEventsUntil([&] { return web.AskedWords().size() == 2; }));
-  ASSERT_TRUE(RunEventsUntil([&] { return Panes() != "|"; }));
-  EXPECT_EQ(web.AskedWords().back(), "");
-  EXPECT_EQ(transcription.Note(), QStringLiteral("剪贴板中没有文字"));
+  const QString tooltip = transcription.toolTip();
+  for (bool noText : {true, false}) {
+    SCOPED_TRACE(noText);
+    noText ? clipboard.CopyNoText() : clipboard.Copy("");
+    EXPECT_EQ(transcription.Note(), QStringLiteral("剪贴板中没有文字"));
+    RunEventsFor(2 * kPauseMs);
+    EXPECT_EQ(web.AskedWords(), std::vector<std::string>{"go"});
+    EXPECT_EQ(Panes(), panes);
+    EXPECT_EQ(app.window().wordLabel().Caption(), "go");
+    EXPECT_EQ(transcription.toolTip(), tooltip) << "the menu offers what it did";
+    ASSERT_TRUE(RunEventsUntil([&] { return transcription.Note().isEmpty(); }))
+        << "the note of the result comes back";
+  }
 
-  // A copy of text the dictionary has nothing for says so, as before.
+  // Cleared during a copy's pause, the clipboard leaves that copy to be looked up.
   clipboard.Copy("unknown");
-  ASSERT_TRUE(RunEventsUntil([&] { return web.AskedWords().size() == 3; }));
+  clipboard.CopyNoText();
+  ASSERT_TRUE(RunEventsUntil([&] { return web.AskedWords().size() == 2; }));
+  EXPECT_EQ(web.AskedWords().back(), "unknown");
   ASSERT_TRUE(RunEventsUntil([&] { return Panes() != "|"; }));
+  EXPECT_EQ(app.window().wordLabel().Caption(), "unknown");
   EXPECT_NE(transcription.Note(), QStringLiteral("剪贴板中没有文字"));
   EXPECT_NE(transcription.Note(), QStringLiteral("查询中…"));
+}
+
+// A clipboard manager that copies each selection (Ctrl+A in a pane) or takes over what is
+// on the clipboard hands the window's own text back: the whole of a pane or the label's
+// word, spaces and line breaks around it aside, is not looked up; a part of it is, as is the
+// word copied again after the dictionary did not answer it.
+TEST_F(ApplicationTest, TheWindowsOwnTextHandedBackIsNotLookedUp) {
+  web.Word("ice cream", DictionaryPage("[a\xC9\xAA s]", "n. \xE5\x86\xB0 \xE6\xB7\x87"));
+  ASSERT_TRUE(StartOnline());
+  clipboard.Copy("ice cream");
+  ASSERT_TRUE(RunEventsUntil([&] { return Panes() != "|"; }));
+  const std::string panes = Panes();
+  ResultPane& transcription = app.window().transcriptionPane();
+  struct Case {
+    Text copied;
+    bool lookedUp;
+  };
+  const Case cases[] = {
+      {Utf8ToCp936(transcription.Bytes()), false},                   // "\r\n[aɪ s]", lossy
+      {Utf8ToCp936("[a\xC9\xAA s]"), false},                          // its text alone
+      {Utf8ToCp936("  n. \xE5\x86\xB0 \xE6\xB7\x87\n"), false},     // the meaning, spaces around
+      {"ice cream", false},                                          // the label's word
+      {"\tice cream\r\n", false},
+      {"ice", true},                                                 // part of the word
+      {Utf8ToCp936("\xE5\x86\xB0"), true},                           // part of the meaning
+  };
+  size_t asked = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Cp936ToUtf8(c.copied));
+    clipboard.Copy(c.copied);
+    RunEventsFor(2 * kPauseMs);
+    if (c.lookedUp) {
+      ++asked;
+      ASSERT_TRUE(RunEventsUntil([&] { return Panes() != "|"; }));
+      // Back to the first result for the next case.
+      clipboard.Copy("ice cream");
+      ++asked;
+      ASSERT_TRUE(RunEventsUntil([&] { return web.AskedWords().size() == asked; }));
+      ASSERT_TRUE(RunEventsUntil([&] { return Panes() == panes; }));
+      continue;
+    }
+    EXPECT_EQ(web.AskedWords().size(), asked);
+    EXPECT_EQ(Panes(), panes);
+    EXPECT_EQ(app.window().wordLabel().Caption(), "ice cream");
+  }
+
+  // No answer: the word copied again is asked again.
+  web.Word("ice cream", "<html>busy, try later</html>");
+  clipboard.Copy("lost");  // no page: no answer either
+  ASSERT_TRUE(RunEventsUntil([&] { return transcription.Note() == QStringLiteral("词典未响应"); }));
+  const size_t before = web.AskedWords().size();
+  clipboard.Copy("lost");
+  ASSERT_TRUE(RunEventsUntil([&] { return web.AskedWords().size() == before + 1; }));
+}
+
+// A huge copy shows as its beginning and an ellipsis on the label's line, and neither the
+// label nor the copy keeps a superseded huge text's buffer.
+TEST_F(ApplicationTest, AHugeCopyShowsItsBeginningAndGoesWhenSuperseded) {
+  ASSERT_TRUE(StartOnline());
+  std::string huge(4 * 1024 * 1024, 'w');
+  huge.replace(0, 4, "\xC4\xE3\xBA\xC3");  // 你好
+  clipboard.Copy(Text(std::string_view(huge)));
+  TextLabel& label = app.window().wordLabel();
+  const QString shown = label.text();
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("你好www"))) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith(QStringLiteral("…"))) << shown.toStdString();
+  EXPECT_LE(label.fontMetrics().horizontalAdvance(shown), label.contentsRect().width());
+  EXPECT_EQ(Cp936ToUtf8(label.Caption()), shown.toStdString()) << "the label keeps what it shows";
+  ASSERT_TRUE(RunEventsUntil([&] { return Panes() != "|"; })) << "looked up after its pause";
+
+  // A short copy's text exactly; a copy of 1 KB still shows whole.
+  clipboard.Copy("go");
+  EXPECT_EQ(label.Caption(), "go");
+  EXPECT_LT(label.Caption().Bytes().capacity(), 1024u);
+  const std::string kilobyte(1024, 'k');
+  clipboard.Copy(Text(std::string_view(kilobyte)));
+  EXPECT_EQ(label.Caption(), Text(std::string_view(kilobyte)));
 }
 
 TEST_F(ApplicationTest, EachCopyTakesTheKeysToTheTranscriptionPane) {

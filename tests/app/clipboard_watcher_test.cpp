@@ -25,6 +25,8 @@ class ClipboardWatcherTest : public ::testing::Test {
       settledNoText.push_back(change.noText);
       settledAt.push_back(clock.elapsed());
     });
+    QObject::connect(&watcher, &ClipboardWatcher::emptied,
+                     [this](const ClipboardChange& change) { emptied.push_back(change.noText); });
     clock.start();
   }
 
@@ -35,6 +37,7 @@ class ClipboardWatcherTest : public ::testing::Test {
   std::vector<Text> settled;
   std::vector<bool> settledNoText;
   std::vector<qint64> settledAt;
+  std::vector<bool> emptied;  // whether each held no text at all
 };
 
 TEST_F(ClipboardWatcherTest, ACopyIsReportedAtOnceThenSettlesOncePauseLater) {
@@ -61,25 +64,69 @@ TEST_F(ClipboardWatcherTest, ABurstSettlesOnceOnItsNewestChangeAPauseAfterIt) {
   RunEventsFor(kPauseMs / 2);
   EXPECT_TRUE(settled.empty());
   const qint64 lastCopy = clock.elapsed();
-  clipboard.CopyNoText();
+  clipboard.Copy("last");
   ASSERT_TRUE(RunEventsUntil([&] { return !settled.empty(); }));
   EXPECT_GE(settledAt[0] - lastCopy, kPauseMs);
   RunEventsFor(3 * kPauseMs);
-  EXPECT_EQ(settled, std::vector<Text>{Text()});
-  EXPECT_EQ(settledNoText, std::vector<bool>{true}) << "the change is reported whole";
+  EXPECT_EQ(settled, std::vector<Text>{"last"});
+  EXPECT_EQ(settledNoText, std::vector<bool>{false});
 }
 
-TEST_F(ClipboardWatcherTest, EveryTextCountsEmptyAndRepeatedAlike) {
+TEST_F(ClipboardWatcherTest, RepeatedTextsCountEachTime) {
   watcher.Start();
-  const std::vector<Text> texts = {Text(), "same", "same"};
-  for (size_t i = 0; i < texts.size(); ++i) {
+  for (size_t i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
-    clipboard.Copy(texts[i]);
+    clipboard.Copy("same");
     EXPECT_EQ(copied.size(), i + 1);
     ASSERT_TRUE(RunEventsUntil([&] { return settled.size() == i + 1; }));
   }
-  EXPECT_EQ(copied, texts);
-  EXPECT_EQ(settled, texts);
+  EXPECT_EQ(settled, (std::vector<Text>{"same", "same"}));
+}
+
+// A password manager clearing the clipboard (its timer, its quitting) leaves no text or an
+// empty one: nothing to look up, and the copy made just before it is still looked up.
+TEST_F(ClipboardWatcherTest, AnEmptiedClipboardIsReportedApartAndLeavesAPendingCopyPending) {
+  watcher.Start();
+  const qint64 copiedAt = clock.elapsed();
+  clipboard.Copy("word");
+  RunEventsFor(kPauseMs / 2);
+  clipboard.CopyNoText();
+  clipboard.Copy(Text());
+  clipboard.Copy("");
+  EXPECT_EQ(emptied, (std::vector<bool>{true, false, false}));
+  EXPECT_EQ(copied, std::vector<Text>{"word"});
+  ASSERT_TRUE(RunEventsUntil([&] { return !settled.empty(); }));
+  EXPECT_LT(settledAt[0] - copiedAt, kPauseMs + kPauseMs / 2) << "the pause was not restarted";
+  EXPECT_EQ(settled, std::vector<Text>{"word"});
+
+  clipboard.CopyNoText();
+  RunEventsFor(3 * kPauseMs);
+  EXPECT_EQ(emptied.size(), 4u);
+  EXPECT_EQ(copied.size(), 1u);
+  EXPECT_EQ(settled.size(), 1u) << "an emptied clipboard never settles";
+}
+
+// What the window holds already, handed back by a clipboard manager, is dropped as the
+// program's own copies are: during a pause it neither replaces the copy nor restarts it.
+TEST_F(ClipboardWatcherTest, TextTheWindowHoldsIsNotReported) {
+  std::vector<Text> asked;
+  watcher.SetHeld([&](const Text& text) {
+    asked.push_back(text);
+    return text == Text("[w]");
+  });
+  watcher.Start();
+  const qint64 copiedAt = clock.elapsed();
+  clipboard.Copy("word");
+  RunEventsFor(kPauseMs / 2);
+  clipboard.Copy("[w]");
+  ASSERT_TRUE(RunEventsUntil([&] { return !settled.empty(); }));
+  EXPECT_LT(settledAt[0] - copiedAt, kPauseMs + kPauseMs / 2);
+  clipboard.Copy("[w]");
+  clipboard.CopyNoText();
+  RunEventsFor(3 * kPauseMs);
+  EXPECT_EQ(copied, std::vector<Text>{"word"});
+  EXPECT_EQ(settled, std::vector<Text>{"word"});
+  EXPECT_EQ(asked, (std::vector<Text>{"word", "[w]", "[w]"})) << "an empty change is never held";
 }
 
 TEST_F(ClipboardWatcherTest, TheProgramsOwnCopyIsNotReported) {

@@ -41,7 +41,7 @@ class PronouncerTest : public ::testing::Test {
   static constexpr int kNoteMs = 300;
 
   /// The copy settles with word (code page 936).
-  void Copied(const Text& word) { copy.Settle(word, false); }
+  void Copied(const Text& word) { copy.Settle(word); }
 
   TestWeb web;
   LoopbackHttp http;

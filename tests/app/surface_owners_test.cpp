@@ -55,6 +55,19 @@ TEST_F(TranscriptionNoteTest, ANewerStateEndsATransientNoteAndAResetEndsEverythi
   EXPECT_EQ(Shown(), "") << "a reset note stays empty";
 }
 
+TEST_F(TranscriptionNoteTest, AReasonShowsBeforeTheProposalAndGoesWithTheCopy) {
+  note.SetState("no answer");
+  note.SetProposalReason("no answer");
+  EXPECT_EQ(Shown(), "no answer") << "no proposal: the state alone";
+  note.SetProposal("proposal");
+  EXPECT_EQ(Shown(), QStringLiteral("no answer · proposal"));
+  note.ShowTransient("sound");
+  EXPECT_EQ(Shown(), "sound");
+  note.Reset();
+  note.SetProposal("proposal");
+  EXPECT_EQ(Shown(), "proposal") << "a newer copy's proposal has no reason of the older's";
+}
+
 TEST(WordCaption, NoticesShareTheLabelUntilAWordOrCommandTakesIt) {
   MainWindow window;
   TextLabel& label = window.wordLabel();

@@ -140,5 +140,20 @@ TEST_F(LookupTest, AfterShutdownALateResultIsDropped) {
   EXPECT_EQ(Panes(), "|");
 }
 
+// A string assigned a short text keeps the buffer of the long one it held: the copy must not,
+// or a huge copy's megabytes stay until the program ends.
+TEST(CurrentCopyTest, ASupersededHugeTextLeavesNoBufferBehind) {
+  const Text huge{std::string_view(std::string(8 << 20, 'w'))};
+  CurrentCopy copy;
+  copy.Settle(huge);
+  copy.Settle("go");
+  EXPECT_EQ(copy.Word(), "go");
+  EXPECT_LT(copy.Word().Bytes().capacity(), 1024u) << "the next copy";
+  copy.Settle(huge);
+  copy.Begin();
+  EXPECT_EQ(copy.Word(), "");
+  EXPECT_LT(copy.Word().Bytes().capacity(), 1024u) << "a change that has not settled yet";
+}
+
 }  // namespace
 }  // namespace tellavox

@@ -1,26 +1,14 @@
 #!/usr/bin/env bash
 # Programs that offer their text only in the older X11 targets are looked up with that text
 # (TEXT answered as STRING, COMPOUND_TEXT with a Chinese part); a letter code page 936 lacks
-# is looked up in its closest form (naïve as naive); content without any text is still looked
-# up as the empty word.
+# is looked up in its closest form (naïve as naive); content without any text is not looked
+# up at all.
 set -u
 program=$1 server=$2 fixtures=$3
-owner=${X11_TEST_OWNER:?the test clipboard owner is handed in by ctest}
 source "$(dirname "$0")/xvfb.sh"
 start_xvfb
 start_server "$server" "$fixtures"
 start_program "$program"
-
-# Makes the test owner the clipboard's owner with the offer "$@" (TARGET TYPE VALUE ...).
-offer() {
-  [[ -n "${CLIP_PID:-}" ]] && kill "$CLIP_PID" 2>/dev/null
-  local out
-  out=$(mktemp)
-  "$owner" offer 30 0 "$@" >"$out" 2>&1 &
-  CLIP_PID=$!
-  for ((i = 0; i < 50; i++)); do grep -q owner "$out" && return 0; sleep 0.1; done
-  fail "the test owner did not take the clipboard"
-}
 
 offer TEXT STRING "textonly"
 wait_for_request "/search?q=textonly&" 5 >/dev/null || fail "a TEXT-only copy was not looked up: $(cat "$SERVER_LOG")"
@@ -33,7 +21,10 @@ copy_text "naïve"
 wait_for_request "/search?q=naive&" 5 >/dev/null || fail "naïve was not looked up as naive: $(tail -n 1 "$SERVER_LOG")"
 
 offer image/png image/png $'\x89PNG'
-wait_for_request "/search?q=&" 5 >/dev/null || fail "a copy without text was not looked up as the empty word"
+sleep 1.5
+! grep -q "/search?q=&" "$SERVER_LOG" || fail "a copy without text was looked up as the empty word"
+copy_text "hello"
+wait_for_request "/search?q=hello&" 5 >/dev/null || fail "the copy after the image was not looked up"
 
 close_with_escape "$wid"
 echo "PASS"

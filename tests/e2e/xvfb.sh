@@ -154,6 +154,18 @@ copy_text() {
   CLIP_PID=$!
 }
 
+# Makes the test's own clipboard owner (X11_TEST_OWNER, handed in by ctest) the clipboard's
+# owner with the offer "$@" (TARGET TYPE VALUE ...); it stays until the next copy (or 30 s).
+offer() {
+  [[ -n "${CLIP_PID:-}" ]] && kill "$CLIP_PID" 2>/dev/null
+  local out
+  out=$(mktemp)
+  "${X11_TEST_OWNER:?the test clipboard owner is handed in by ctest}" offer 30 0 "$@" >"$out" 2>&1 &
+  CLIP_PID=$!
+  for ((i = 0; i < 50; i++)); do grep -q owner "$out" && return 0; sleep 0.1; done
+  fail "the test owner did not take the clipboard"
+}
+
 # Moves the pointer to screen point ($1,$2) and waits until it is there. xdotool's own --sync
 # waits for a motion that never comes when the pointer is already at that point (for seconds),
 # so such a move is left out.
