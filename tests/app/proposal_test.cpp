@@ -313,80 +313,85 @@ TEST_F(ProposalTest, EachFinishedLookupIsHandedOnWithItsSources) {
   EXPECT_EQ(finished[2].sources,
             (std::array<RowSource, 2>{RowSource::kSynthesised, RowSource::kSynthesised}));
   EXPECT_EQ(finished[2].meaning, "n. x");
-  // The dictionary not answering a copy is said beside the proposal, and none of the copy's
-  // words is asked of it: each would wait as long as the copy did.
-  TEST_F(ProposalTest, AfterNoAnswerToTheCopyItsWordsAreSynthesisedAndTheNoteSaysWhy) {
-    struct Case {
-      const char* copied;
-      const char* proposal;
-    };
-    // Pages the phrase's words would get, were they asked.
-    web.Word("zorb", DictionaryPage("[asked]", "x"));
-    web.Word("ice", DictionaryPage("[asked]", "x"));
-    phonemiser.Answer("zorb", Accent::kBritish, "zɔːb");
-    phonemiser.Answer("ice", Accent::kBritish, "aɪs");
-    phonemiser.Answer("qzorb", Accent::kBritish, "kzɔːb");
-    const Case cases[] = {
-        {"zorb ice", "合成: [zɔːb aɪs]"},
-        {"qzorb", "合成: [kzɔːb]"},
-    };
-    for (const Case& c : cases) {
-      SCOPED_TRACE(c.copied);
-      web.Word(c.copied, "<html>busy, try later</html>");
-      const size_t askedBefore = web.AskedWords().size();
-      Copy(c.copied);
-      ASSERT_TRUE(RunUntilIdle());
-      EXPECT_EQ(web.AskedWords().size(), askedBefore + 1) << "the copy alone was asked";
-      EXPECT_EQ(web.AskedWords().back(), c.copied);
-      EXPECT_EQ(pane().Note(), QStringLiteral("词典未响应 · ") + QString::fromUtf8(c.proposal));
-      EXPECT_EQ(MenuTexts().first(), QStringLiteral("复制 英 ") + QString::fromUtf8(c.proposal))
-          << "the menu offers the proposal alone";
-    }
-    NewCopy();
-    EXPECT_EQ(pane().Note(), "") << "a newer copy takes the reason away with the proposal";
-  }
+}
 
-  // A word the dictionary does not answer ends the asking: the words still waiting for a free
-  // request are synthesised, and the note says why.
-  TEST_F(ProposalTest, AWordWithoutAnswerEndsTheAskingOfTheOthers) {
-    const char* phrase = "a b c d e f";
-    web.Word(phrase, kNoTranscription);
-    for (const char* word : {"a", "b", "c", "d"}) {
-      web.Word(word, DictionaryPage(std::string("[") + word + "]", "x"));
-      web.Hold(word);
-    }
-    web.Word("a", "<html>busy, try later</html>");
-    phonemiser.Answer("a", Accent::kBritish, "eɪ");
-    phonemiser.Answer("e", Accent::kBritish, "iː");
-    phonemiser.Answer("f", Accent::kBritish, "ef");
-    Copy(phrase);
-    ASSERT_TRUE(RunEventsUntil([&] { return web.AskedWords().size() == 5; }));
-    web.Release("a");
-    RunEventsFor(200);
-    web.ReleaseAll();
+// The dictionary not answering a copy is said beside the proposal, and none of the copy's
+// words is asked of it: each would wait as long as the copy did.
+TEST_F(ProposalTest, AfterNoAnswerToTheCopyItsWordsAreSynthesisedAndTheNoteSaysWhy) {
+  struct Case {
+    const char* copied;
+    const char* proposal;
+  };
+  // Pages the phrase's words would get, were they asked.
+  web.Word("zorb", DictionaryPage("[asked]", "x"));
+  web.Word("ice", DictionaryPage("[asked]", "x"));
+  phonemiser.Answer("zorb", Accent::kBritish, "zɔːb");
+  phonemiser.Answer("ice", Accent::kBritish, "aɪs");
+  phonemiser.Answer("qzorb", Accent::kBritish, "kzɔːb");
+  const Case cases[] = {
+      {"zorb ice", "合成: [zɔːb aɪs]"},
+      {"qzorb", "合成: [kzɔːb]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.copied);
+    web.Word(c.copied, "<html>busy, try later</html>");
+    const size_t askedBefore = web.AskedWords().size();
+    Copy(c.copied);
     ASSERT_TRUE(RunUntilIdle());
-    EXPECT_EQ(web.AskedWords().size(), 5u) << "e and f were not asked";
-    EXPECT_EQ(pane().Note(), QStringLiteral("词典未响应 · 逐词（含合成）: [eɪ b c d iː ef]"));
+    EXPECT_EQ(web.AskedWords().size(), askedBefore + 1) << "the copy alone was asked";
+    EXPECT_EQ(web.AskedWords().back(), c.copied);
+    EXPECT_EQ(pane().Note(), QStringLiteral("词典未响应 · ") + QString::fromUtf8(c.proposal));
+    EXPECT_EQ(MenuTexts().first(), QStringLiteral("复制 英 ") + QString::fromUtf8(c.proposal))
+        << "the menu offers the proposal alone";
   }
+  NewCopy();
+  EXPECT_EQ(pane().Note(), "") << "a newer copy takes the reason away with the proposal";
+}
 
-  TEST_F(ProposalTest, ACopyThatIsNoPhraseOfWordsGetsNoProposal) {
-    // A run of letters too long for a word: a huge copy would keep the synthesiser reading.
-    const std::string noWord(PhraseLookup::kLongestWordBytes + 1, 'w');
-    for (const std::string& copied :
-         {std::string("one two three four five six seven eight nine"), std::string("3.14"),
-          std::string("a,b"), noWord, "go " + noWord}) {
-      SCOPED_TRACE(copied);
-      web.Word(copied, kNoTranscription);
-      Copy(copied.c_str());
-      ASSERT_TRUE(RunUntilIdle());
-      EXPECT_EQ(web.AskedWords().back(), copied);
-      EXPECT_EQ(pane().Note(), "") << "a meaning was found; nothing is proposed";
-    }
-    EXPECT_EQ(web.AskedWords().size(), 5u) << "no word of them asked alone";
-    EXPECT_TRUE(phonemiser.Asked().empty());
-    commands.CopyResult(pane());
-    EXPECT_TRUE(clipboard.setTexts.empty()) << "an empty pane without a proposal copies nothing";
+// A word the dictionary does not answer ends the asking: the words still waiting for a free
+// request are synthesised, and the note says why.
+TEST_F(ProposalTest, AWordWithoutAnswerEndsTheAskingOfTheOthers) {
+  const char* phrase = "ka be ci do ek fa";
+  web.Word(phrase, kNoTranscription);
+  for (const char* word : {"ka", "be", "ci", "do"}) {
+    web.Word(word, DictionaryPage(std::string("[") + word + "]", "x"));
+    web.Hold(word);
   }
+  web.Word("ka", "<html>busy, try later</html>");
+  phonemiser.Answer("ka", Accent::kBritish, "kɑː");
+  phonemiser.Answer("ek", Accent::kBritish, "ek");
+  phonemiser.Answer("fa", Accent::kBritish, "fɑː");
+  Copy(phrase);
+  ASSERT_TRUE(RunEventsUntil([&] { return web.AskedWords().size() == 5; }));
+  web.Release("ka");
+  RunEventsFor(200);
+  web.ReleaseAll();
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_EQ(web.AskedWords().size(), 5u) << "ek and fa were not asked";
+  // The note may be cut to its line; the menu has the proposal whole.
+  EXPECT_TRUE(pane().Note().startsWith(QStringLiteral("词典未响应 · 逐词（含合成）: [")))
+      << pane().Note().toStdString();
+  EXPECT_EQ(MenuTexts().first(), QStringLiteral("复制 英 逐词（含合成）: [kɑː be ci do ek fɑː]"));
+}
+
+TEST_F(ProposalTest, ACopyThatIsNoPhraseOfWordsGetsNoProposal) {
+  // A run of letters too long for a word: a huge copy would keep the synthesiser reading.
+  const std::string noWord(PhraseLookup::kLongestWordBytes + 1, 'w');
+  for (const std::string& copied :
+       {std::string("one two three four five six seven eight nine"), std::string("3.14"),
+        std::string("a,b"), noWord, "go " + noWord}) {
+    SCOPED_TRACE(copied);
+    web.Word(copied, kNoTranscription);
+    Copy(copied.c_str());
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(web.AskedWords().back(), copied);
+    EXPECT_EQ(pane().Note(), "") << "a meaning was found; nothing is proposed";
+  }
+  EXPECT_EQ(web.AskedWords().size(), 5u) << "no word of them asked alone";
+  EXPECT_TRUE(phonemiser.Asked().empty());
+  commands.CopyResult(pane());
+  EXPECT_TRUE(clipboard.setTexts.empty()) << "an empty pane without a proposal copies nothing";
+}
 
 }  // namespace
 }  // namespace tellavox

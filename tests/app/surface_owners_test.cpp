@@ -56,6 +56,7 @@ TEST_F(TranscriptionNoteTest, ANewerStateEndsATransientNoteAndAResetEndsEverythi
 }
 
 TEST_F(TranscriptionNoteTest, AReasonShowsBeforeTheProposalAndGoesWithTheCopy) {
+  window.show();  // the note's line has its real width
   note.SetState("no answer");
   note.SetProposalReason("no answer");
   EXPECT_EQ(Shown(), "no answer") << "no proposal: the state alone";
