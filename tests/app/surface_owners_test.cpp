@@ -2,6 +2,7 @@
 // widgets: which layer shows, and when a layer gives way.
 #include <gtest/gtest.h>
 
+#include "app/texts.h"
 #include "app/window/main_window.h"
 #include "app/window/transcription_note.h"
 #include "app/window/word_caption.h"
@@ -98,6 +99,20 @@ TEST(WordCaption, NoticesTakeTurnsInTheLabelEachWholeUntilAWordOrCommandTakesIt)
   EXPECT_EQ(label.text(), "注意：y");
   EXPECT_TRUE(RunEventsUntil([&] { return label.text() == focus; }, kTurnMs * 10))
       << "the earlier notices take their turns again";
+}
+
+// At the default font each notice fits the label's line whole (joined, two did not).
+TEST(WordCaption, EachNoticeFitsTheLabelWhole) {
+  MainWindow window;
+  TextLabel& label = window.wordLabel();
+  WordCaption caption(label);
+  for (const QString& notice :
+       {texts::kFocusOnlyNotice, texts::kCannotKeepAboveNotice, texts::kLateCopiesNotice}) {
+    caption.AddNotice(notice);
+    EXPECT_EQ(label.text(), texts::kNoticePrefix + notice);
+    EXPECT_LE(label.fontMetrics().horizontalAdvance(label.text()), label.contentsRect().width())
+        << label.text().toStdString();
+  }
 }
 
 }  // namespace
