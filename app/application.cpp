@@ -170,8 +170,10 @@ int RunTellavox(const char* programPath) {
                    services.urlOpener(), services.phonemiser(), services.sound()},
                   BuiltInAddresses(), WebViewHost::DefaultHelperPath());
   // Shown in the word label, until the first copy, where a copy made while the window has no
-  // focus cannot be heard (a native Wayland window without data-control).
+  // focus cannot be heard (a native Wayland window without data-control), or is heard only
+  // when the focus next changes (XWayland on weston).
   if (!services.HearsUnfocusedCopies()) app.ShowNotice(texts::kFocusOnlyNotice);
+  if (services.HearsCopiesLate()) app.ShowNotice(texts::kLateCopiesNotice);
   app.Start();
   qtApp.exec();
   app.Finish();

@@ -29,9 +29,9 @@ const QString kPronouncingDictionaryExplained =
 
 const QString kWordLabelTip = QStringLiteral("单击朗读 英");
 const QString kNoticePrefix = QStringLiteral("注意：");
-const QString kNoticeSeparator = QStringLiteral("；");
 const QString kCannotKeepAboveNotice = QStringLiteral("此桌面不能置顶本窗口");
 const QString kFocusOnlyNotice = QStringLiteral("仅当本窗口有焦点时才能获取复制的文字");
+const QString kLateCopiesNotice = QStringLiteral("别的程序中的复制要到焦点切换时才能获取");
 const char kRestartFailedCaption[] = "重启失败，请从桌面菜单重新启动。";
 
 const QString kWordListEntry = QStringLiteral("生词表(&W)…");

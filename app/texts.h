@@ -42,9 +42,10 @@ extern const QString kPronouncingDictionaryExplained;
 // The word label: its tooltip, the notices' frame, the notices.
 extern const QString kWordLabelTip;
 extern const QString kNoticePrefix;
-extern const QString kNoticeSeparator;
 extern const QString kCannotKeepAboveNotice;
 extern const QString kFocusOnlyNotice;
+/// Where copies made in other programs reach the window only when the focus next changes.
+extern const QString kLateCopiesNotice;
 /// The word label's caption when the program's file could not be started again (UTF-8).
 extern const char kRestartFailedCaption[];
 

@@ -69,20 +69,28 @@ void ResultInSight::Scroll() {
   // Someone typing in the pane moves the caret off its start; the pane then follows the
   // caret as usual.
   if (pane_.hasFocus() && send(Sci::SCI_GETCURRENTPOS) != 0) return;
-  // The display line (annotations count as lines) of the last thing shown.
+  // The last display line (wrapped lines and a note's lines count as lines) of the last
+  // thing shown: where a result or a note wraps, its end carries the most (the meaning after
+  // its part of speech, the transcription after a proposal's mark).
+  // Scintilla wraps lines when it paints; this has it wrap them all now (it scrolls
+  // nothing), or the lines below would be counted unwrapped.
+  send(Sci::SCI_ENSUREVISIBLE, 0);
   long wanted = 0;
   for (long line = send(Sci::SCI_GETLINECOUNT) - 1; line >= 0; --line) {
     const auto l = static_cast<unsigned long>(line);
+    const long top = send(Sci::SCI_VISIBLEFROMDOCLINE, l);
+    const long wrapped = std::max(1L, send(Sci::SCI_WRAPCOUNT, l));
     if (send(Sci::SCI_GETLINEENDPOSITION, l) > send(Sci::SCI_POSITIONFROMLINE, l)) {
-      wanted = send(Sci::SCI_VISIBLEFROMDOCLINE, l);
+      wanted = top + wrapped - 1;
       break;
     }
     if (const long noteLines = send(Sci::SCI_ANNOTATIONGETLINES, l); noteLines > 0) {
-      wanted = send(Sci::SCI_VISIBLEFROMDOCLINE, l) + noteLines;
+      wanted = top + wrapped - 1 + noteLines;
       break;
     }
   }
-  // As much as fits above it stays in sight too; at the usual font sizes that is all.
+  // As much as fits above it stays in sight too; at the usual font sizes that is all, and
+  // what does not fit is a turn of the wheel away.
   const long onScreen = std::max(1L, send(Sci::SCI_LINESONSCREEN));
   const long first = std::max(0L, wanted + 1 - onScreen);
   if (send(Sci::SCI_GETFIRSTVISIBLELINE) != first) {

@@ -4,8 +4,8 @@
 //   readers announce when it changes.
 // - ResultInSight: with a large font only one line fits into the pane, and the result sits
 //   on the second line (behind the line break the lookup puts in front of it); the pane is
-//   scrolled so that its last line with something on it (the result, else the note) shows.
-//   Text and caret stay as they are.
+//   scrolled so that its last line with something on it (the result, else the note) shows,
+//   its end where it wraps onto more lines than fit. Text and caret stay as they are.
 // - SpokenResults: what the program puts into the panes (a result, a proposal, a failure in
 //   the note) is said to a screen reader as it arrives, whichever window has the focus,
 //   through a notification that shows: the one thing Orca presents from any window without

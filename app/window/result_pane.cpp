@@ -76,7 +76,9 @@ void ResultPane::SetUp() {
   send(Sci::SCI_SETCARETWIDTH, 1);
   send(Sci::SCI_SETCODEPAGE, Sci::SC_CP_UTF8);
   send(Sci::SCI_SETINDENTATIONGUIDES, 0);
-  send(Sci::SCI_SETWRAPMODE, 0);
+  // Word wrap: a large font would otherwise push the result past the pane's right edge,
+  // where nothing scrolls to it (there is no horizontal scroll bar).
+  send(Sci::SCI_SETWRAPMODE, Sci::SC_WRAP_WORD);
   send(Sci::SCI_SETMARGINWIDTHN, 1, 0);
   send(Sci::SCI_ANNOTATIONSETVISIBLE, Sci::ANNOTATION_STANDARD);
   // The pane's colours come from the palette (black on white in the default light one): the
@@ -119,21 +121,70 @@ std::string ResultPane::Bytes() const {
 }
 
 void ResultPane::SetNote(const QString& note) {
-  SendScintilla(Sci::SCI_ANNOTATIONCLEARALL);
-  if (!note.isEmpty()) {
-    const QByteArray utf8 = note.toUtf8();
-    SendScintilla(Sci::SCI_ANNOTATIONSETTEXT, 0ul, utf8.constData());
-    SendScintilla(Sci::SCI_ANNOTATIONSETSTYLE, 0ul, static_cast<long>(kNoteStyle));
-  }
+  note_ = note;
+  ShowNote();
   emit shownChanged();
 }
 
-QString ResultPane::Note() const {
-  long length = SendScintilla(Sci::SCI_ANNOTATIONGETTEXT, 0ul, static_cast<void*>(nullptr));
-  std::string out(static_cast<size_t>(length) + 1, '\0');
-  SendScintilla(Sci::SCI_ANNOTATIONGETTEXT, 0ul, out.data());
-  out.resize(static_cast<size_t>(length));
-  return QString::fromStdString(out);
+int ResultPane::TextWidth() const {
+  long margins = SendScintilla(Sci::SCI_GETMARGINLEFT) + SendScintilla(Sci::SCI_GETMARGINRIGHT);
+  for (unsigned long margin = 0; margin < 5; ++margin) {
+    margins += SendScintilla(Sci::SCI_GETMARGINWIDTHN, margin);
+  }
+  return viewport()->width() - static_cast<int>(margins);
+}
+
+int ResultPane::NoteWidth(const QByteArray& utf8) const {
+  return static_cast<int>(SendScintilla(Sci::SCI_TEXTWIDTH, kNoteStyle, utf8.constData()));
+}
+
+// Scintilla draws a note's lines as given, never wrapping them: the note is broken here,
+// after the last space that keeps a line inside the pane, else before the character that
+// would pass its edge. Every line keeps at least one character; a line break in the note
+// stays one.
+void ResultPane::ShowNote() {
+  SendScintilla(Sci::SCI_ANNOTATIONCLEARALL);
+  if (note_.isEmpty()) return;
+  const int width = TextWidth();
+  QStringList lines;
+  QString line;
+  qsizetype lastSpace = -1;  // in line
+  for (qsizetype i = 0; i < note_.size();) {
+    const qsizetype length = note_[i].isHighSurrogate() && i + 1 < note_.size() ? 2 : 1;
+    const QString next = note_.mid(i, length);
+    if (next == QLatin1String("\n")) {  // a line of its own already
+      lines << line;
+      line.clear();
+      lastSpace = -1;
+      i += length;
+      continue;
+    }
+    if (!line.isEmpty() && NoteWidth((line + next).toUtf8()) > width) {
+      if (lastSpace > 0 && next != QLatin1String(" ")) {
+        lines << line.left(lastSpace);
+        line = line.mid(lastSpace + 1);
+      } else {
+        lines << line;
+        line.clear();
+      }
+      lastSpace = -1;
+      // A space at the break goes; any other character is weighed again on the new line.
+      if (next == QLatin1String(" ")) i += length;
+      continue;
+    }
+    if (next == QLatin1String(" ")) lastSpace = line.size();
+    line += next;
+    i += length;
+  }
+  lines << line;
+  const QByteArray utf8 = lines.join(QLatin1Char('\n')).toUtf8();
+  SendScintilla(Sci::SCI_ANNOTATIONSETTEXT, 0ul, utf8.constData());
+  SendScintilla(Sci::SCI_ANNOTATIONSETSTYLE, 0ul, static_cast<long>(kNoteStyle));
+}
+
+void ResultPane::resizeEvent(QResizeEvent* event) {
+  QsciScintilla::resizeEvent(event);
+  if (!note_.isEmpty()) ShowNote();
 }
 
 int ResultPane::NoteWidth(const QString& note) const {

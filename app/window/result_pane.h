@@ -1,11 +1,12 @@
 // One of the two result panes: a Scintilla editing pane in UTF-8 mode that the lookup fills
 // with the pieces read out of the dictionary page. Besides its text it can carry a note, a
 // grey line under its first line that is not part of the text (nothing selects or copies
-// it), and a brief tip beside it.
+// it), and a brief tip beside it. With a large font neither fits the pane's width: lines
+// wrap at its edge (the text only on screen, its bytes stay), and the wheel scrolls to each.
 #pragma once
 
-#include <QColor>
 #include <Qsci/qsciscintilla.h>
+#include <QColor>
 
 #include <functional>
 #include <string>
@@ -38,12 +39,13 @@ class ResultPane : public QsciScintilla {
   /// The pane's whole content as bytes.
   std::string Bytes() const;
 
-  /// Shows text under the first line, in grey; an empty text takes the note away.
+  /// Shows text under the first line, in grey, broken into lines where it would pass the
+  /// pane's edge; an empty text takes the note away.
   void SetNote(const QString& note);
-  /// The note as the pane shows it.
-  QString Note() const;
-  /// How wide note would be drawn, in pixels, and how wide the note's line is: past it, a
-  /// note is cut off.
+  /// The note as last set, whole.
+  QString Note() const { return note_; }
+  /// How wide note would be drawn on one line, in pixels, and how wide the note's line is:
+  /// past it, a note is broken into more lines.
   int NoteWidth(const QString& note) const;
   int NoteRoom() const;
   /// Shows text in a tip over the pane for kTipMs.
@@ -66,10 +68,17 @@ class ResultPane : public QsciScintilla {
  protected:
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void SetUp();
+  void ShowNote();
+  // The width, in pixels, that text and note lines have inside the pane.
+  int TextWidth() const;
+  // The width, in pixels, of utf8 drawn in the note's style.
+  int NoteWidth(const QByteArray& utf8) const;
 
+  QString note_;
   std::vector<std::function<void(QMenu&)>> menuAdders_;
 };
 

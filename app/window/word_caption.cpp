@@ -27,15 +27,21 @@ Text Beginning(const Text& word, const TextLabel& label) {
 
 }  // namespace
 
-WordCaption::WordCaption(TextLabel& label) : label_(label) {}
+WordCaption::WordCaption(TextLabel& label, int noticeTurnMs) : label_(label) {
+  noticeTurn_.setInterval(noticeTurnMs);
+  QObject::connect(&noticeTurn_, &QTimer::timeout, &noticeTurn_,
+                   [this] { ShowNotice((shownNotice_ + 1) % notices_.size()); });
+}
 
 void WordCaption::ShowCopy(const Text& word) {
+  noticeTurn_.stop();
   othersShown_ = !word.IsEmpty();
   copyShown_ = true;
   label_.SetCaption(word.Length() > kWholeBytes ? Beginning(word, label_) : word);
 }
 
 void WordCaption::ShowCommand(const Text& caption) {
+  noticeTurn_.stop();
   othersShown_ = !caption.IsEmpty();
   copyShown_ = false;
   label_.SetCaption(caption);
@@ -43,11 +49,18 @@ void WordCaption::ShowCommand(const Text& caption) {
 
 void WordCaption::AddNotice(const QString& notice) {
   notices_.append(notice);
-  const QString shown = texts::kNoticePrefix + notices_.join(texts::kNoticeSeparator);
-  label_.setToolTip(shown);
+  QStringList lines;
+  for (const QString& each : notices_) lines << texts::kNoticePrefix + each;
+  label_.setToolTip(lines.join(QLatin1Char('\n')));
   // A word or a command's caption owns the label once shown, unless it left it empty.
   if (othersShown_) return;
-  label_.SetCaption(Utf8ToCp936(shown.toStdString()));
+  ShowNotice(notices_.size() - 1);
+  if (notices_.size() > 1) noticeTurn_.start();
+}
+
+void WordCaption::ShowNotice(qsizetype index) {
+  shownNotice_ = index;
+  label_.SetCaption(Utf8ToCp936((texts::kNoticePrefix + notices_[index]).toStdString()));
 }
 
 }  // namespace tellavox

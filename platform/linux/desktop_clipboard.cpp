@@ -18,9 +18,11 @@ namespace {
 constexpr int kOwnMappingBytes = 256 * 1024;
 }  // namespace
 
-ClipboardPath ChooseClipboardPath(bool dataControl, std::string_view qtPlatform) {
+ClipboardPath ChooseClipboardPath(bool dataControl, std::string_view qtPlatform,
+                                  bool passesCopiesLate) {
   if (dataControl) return ClipboardPath::kDataControl;
   if (qtPlatform.substr(0, 7) == "wayland") return ClipboardPath::kFocusOnly;
+  if (qtPlatform == "xcb" && passesCopiesLate) return ClipboardPath::kX11Late;
   return ClipboardPath::kX11;
 }
 
@@ -31,13 +33,21 @@ DesktopClipboard MakeDesktopClipboard() {
   // that of the largest block freed, and a huge copy's blocks then stay in the heap for good.
   mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
   DesktopClipboard desktop;
-  std::unique_ptr<WaylandClipboard> dataControl = WaylandClipboard::Connect();
+  WaylandCompositor compositor;
+  std::unique_ptr<WaylandClipboard> dataControl = WaylandClipboard::Connect(2000, &compositor);
   const std::string qtPlatform = QGuiApplication::platformName().toStdString();
-  desktop.path = ChooseClipboardPath(dataControl != nullptr, qtPlatform);
+  desktop.path = ChooseClipboardPath(dataControl != nullptr, qtPlatform,
+                                     compositor.answered && !compositor.gnome);
   switch (desktop.path) {
     case ClipboardPath::kDataControl:
       desktop.clipboard = std::move(dataControl);
       break;
+    case ClipboardPath::kX11Late:
+      std::fprintf(stderr,
+                   "TELLAVOX: through XWayland, and the compositor offers no data-control: "
+                   "copies made in native Wayland programs are heard only at the next focus "
+                   "change\n");
+      [[fallthrough]];
     case ClipboardPath::kX11:
       if (qtPlatform == "xcb") {
         desktop.clipboard = std::make_unique<X11Clipboard>();

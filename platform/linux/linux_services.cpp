@@ -32,6 +32,7 @@ Clipboard& LinuxServices::clipboard() { return *parts_->clipboard.clipboard; }
 bool LinuxServices::HearsUnfocusedCopies() const {
   return parts_->clipboard.HearsUnfocusedCopies();
 }
+bool LinuxServices::HearsCopiesLate() const { return parts_->clipboard.HearsCopiesLate(); }
 Dialogs& LinuxServices::dialogs() { return parts_->dialogs; }
 Process& LinuxServices::process() { return parts_->process; }
 UrlOpener& LinuxServices::urlOpener() { return parts_->urlOpener; }

@@ -28,6 +28,8 @@ class LinuxServices {
   Clipboard& clipboard();
   /// False where a copy made while no window of the program has the focus goes unheard.
   bool HearsUnfocusedCopies() const;
+  /// True where a copy made in another program may be heard only when the focus next changes.
+  bool HearsCopiesLate() const;
   Dialogs& dialogs();
   Process& process();
   UrlOpener& urlOpener();

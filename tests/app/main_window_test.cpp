@@ -207,7 +207,7 @@ TEST_F(MainWindowTest, PanesAreEditableUtf8PanesWithoutScrollBars) {
       {Sci::SCI_GETCARETWIDTH, 1},
       {Sci::SCI_GETCODEPAGE, 65001},
       {Sci::SCI_GETINDENTATIONGUIDES, 0},
-      {Sci::SCI_GETWRAPMODE, 0},
+      {Sci::SCI_GETWRAPMODE, Sci::SC_WRAP_WORD},  // a large font wraps, nothing is cut
   };
   for (ResultPane* pane : {&window.transcriptionPane(), &window.meaningPane()}) {
     SCOPED_TRACE(pane->objectName().toStdString());

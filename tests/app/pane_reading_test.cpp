@@ -4,8 +4,10 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QWheelEvent>
 
 #include <cstdio>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -62,7 +64,8 @@ class ResultInSightTest : public ::testing::TestWithParam<int> {
  protected:
   ResultInSightTest() : saved_(QApplication::font()) {
     QFont font = saved_;
-    if (GetParam() > 0) font.setPointSize(GetParam());
+    // The family a system font setting (qt6ct) gives in the end-to-end tests.
+    if (GetParam() > 0) font = QFont(QStringLiteral("WenQuanYi Micro Hei"), GetParam());
     QApplication::setFont(font);
     window_ = std::make_unique<MainWindow>();
     window_->show();
@@ -124,6 +127,136 @@ TEST_P(ResultInSightTest, TypingKeepsItsLineInSight) {
   QApplication::processEvents();
   EXPECT_EQ(pane.Bytes(), "a\r\n[x]");
   EXPECT_EQ(pane.SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE), 0);
+}
+
+// How many characters of a pane's result line, and of its note, the user can never see: those
+// past the pane's right edge, where nothing scrolls to, and those on lines the wheel never
+// brings into the pane. Scintilla's own measures; a note's lines are as the pane draws them.
+struct OutOfReach {
+  int result = 0, resultTotal = 0, note = 0, noteTotal = 0;
+};
+
+// The wheel, a step at a time from the pane's top to as far down as it goes.
+template <typename Seen>
+void WheelThrough(ResultPane& pane, Seen seen) {
+  auto wheel = [&pane](int delta) {
+    QWheelEvent event(QPointF(5, 5), pane.mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(pane.viewport(), &event);
+    QApplication::processEvents();
+  };
+  for (int i = 0; i < 10; ++i) wheel(120);
+  for (int i = 0; i < 10; ++i) {
+    seen();
+    wheel(-120);
+  }
+  seen();
+}
+
+OutOfReach MeasureReach(ResultPane& pane) {
+  OutOfReach out;
+  const int right = pane.viewport()->width() -
+                    static_cast<int>(pane.SendScintilla(Sci::SCI_GETMARGINRIGHT));
+  // A note's line starts where the text does.
+  const int noteRight = right - static_cast<int>(pane.SendScintilla(Sci::SCI_GETMARGINLEFT));
+  const int lineHeight = static_cast<int>(pane.SendScintilla(Sci::SCI_TEXTHEIGHT, 0ul));
+  // The result: every character of document line 1, each seen wholly inside at some turn.
+  const long start = pane.SendScintilla(Sci::SCI_POSITIONFROMLINE, 1ul);
+  const long end = pane.SendScintilla(Sci::SCI_GETLENGTH);
+  std::set<long> seenResult;
+  // The note: its lines as drawn, under document line 0, each seen at some turn.
+  std::string note(static_cast<size_t>(pane.SendScintilla(Sci::SCI_ANNOTATIONGETTEXT, 0ul,
+                                                          static_cast<void*>(nullptr))),
+                   '\0');
+  pane.SendScintilla(Sci::SCI_ANNOTATIONGETTEXT, 0ul, note.data());
+  const QStringList noteLines =
+      note.empty() ? QStringList() : QString::fromStdString(note).split('\n');
+  std::set<qsizetype> seenNoteLines;
+  WheelThrough(pane, [&] {
+    for (long pos = start; pos < end; pos = pane.SendScintilla(Sci::SCI_POSITIONAFTER, pos)) {
+      const Span one = CharactersAt(pane, pos, pane.SendScintilla(Sci::SCI_POSITIONAFTER, pos));
+      if (one.top >= 0 && one.bottom <= pane.viewport()->height() && one.right <= right) {
+        seenResult.insert(pos);
+      }
+    }
+    const long first = pane.SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
+    const long wrapped = std::max(1L, pane.SendScintilla(Sci::SCI_WRAPCOUNT, 0ul));
+    for (qsizetype i = 0; i < noteLines.size(); ++i) {
+      const long top = (wrapped + i - first) * lineHeight;
+      if (top >= 0 && top + lineHeight <= pane.viewport()->height()) seenNoteLines.insert(i);
+    }
+  });
+  for (long pos = start; pos < end; pos = pane.SendScintilla(Sci::SCI_POSITIONAFTER, pos)) {
+    ++out.resultTotal;
+    if (!seenResult.count(pos)) ++out.result;
+  }
+  for (qsizetype i = 0; i < noteLines.size(); ++i) {
+    // Within a line, the characters past the edge; a line never seen, all of it.
+    QString fits;
+    for (const QChar c : noteLines[i]) {
+      const QByteArray wider = (fits + c).toUtf8();
+      if (seenNoteLines.count(i) &&
+          pane.SendScintilla(Sci::SCI_TEXTWIDTH, 1ul, wider.constData()) <= noteRight) {
+        fits += c;
+      } else {
+        ++out.note;
+      }
+    }
+  }
+  // Spaces where the pane broke the note's lines are not drawn, and not missed.
+  out.noteTotal = static_cast<int>(pane.Note().size());
+  return out;
+}
+
+// At any system font up to 20 pt: every character of a result, and of a proposal in the note,
+// is inside the pane or a turn of the wheel away; the pane's bytes and the window stay as
+// they were, and the note is given back whole.
+TEST_P(ResultInSightTest, NothingIsOutOfReach) {
+  const QSize clientSize = window_->centralWidget()->size();
+  struct Case {
+    bool meaning;
+    const char* result;  // UTF-8, behind the line break
+    const char* note;
+  };
+  const Case cases[] = {
+      {true, "n. 番茄，西红柿", ""},
+      {true, "n. 表示问候，打招呼；喂（用于打电话时）", ""},
+      {false, "", "合成: [ˈzɔːbjʊleɪt]"},
+      {false, "", "逐词（含合成）: [ˈhæpi ˈzɔːbjʊleɪt ˈwɜːdz]"},
+      {false, "[ˌɪntəˈnæʃənl ˌbɪznɪs ˈmɑːʃɪnz]", "逐词: [x]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.result + std::string(" / ") + c.note);
+    ResultPane& pane = c.meaning ? window_->meaningPane() : window_->transcriptionPane();
+    pane.Clear();
+    pane.InsertAtCaret(std::string("\r\n") + c.result);
+    pane.SetNote(QString::fromUtf8(c.note));
+    QApplication::processEvents();
+    // Where it wraps, the end of the last thing shown is in sight before any turn.
+    const long length = pane.SendScintilla(Sci::SCI_GETLENGTH);
+    const long first = pane.SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
+    if (*c.result != '\0') {
+      const Span last = CharactersAt(pane, pane.SendScintilla(Sci::SCI_POSITIONBEFORE, length),
+                                     length);
+      EXPECT_GE(last.top, 0);
+      EXPECT_LE(last.bottom, pane.viewport()->height());
+    } else {
+      const long noteEnd = std::max(1L, pane.SendScintilla(Sci::SCI_WRAPCOUNT, 0ul)) +
+                           pane.SendScintilla(Sci::SCI_ANNOTATIONGETLINES, 0ul);
+      const long onScreen = pane.SendScintilla(Sci::SCI_LINESONSCREEN);
+      EXPECT_LT(noteEnd - 1, first + std::max(1L, onScreen));
+      EXPECT_GE(noteEnd - 1, first);
+    }
+    const OutOfReach out = MeasureReach(pane);
+    std::printf("[ reach    ] %d pt, %s: result %d of %d, note %d of %d out of reach\n",
+                QApplication::font().pointSize(), c.meaning ? "meaning" : "transcription",
+                out.result, out.resultTotal, out.note, out.noteTotal);
+    EXPECT_EQ(out.result, 0);
+    EXPECT_EQ(out.note, 0);
+    EXPECT_EQ(pane.Bytes(), std::string("\r\n") + c.result);
+    EXPECT_EQ(pane.Note(), QString::fromUtf8(c.note));
+  }
+  EXPECT_EQ(window_->centralWidget()->size(), clientSize);
 }
 
 // 0: the default font, at which nothing scrolls.

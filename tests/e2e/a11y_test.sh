@@ -5,7 +5,8 @@
 # on the visible transcription pane, F10 opening the first menu and the Menu key the pane's
 # context menu, Esc leaving menus before it closes the window. Then with the system font
 # at 16 and 20 pt (a qt6ct configuration), also scaled by 1.25 and 2: every character of the
-# transcription lies inside the pane's rectangle on the screen.
+# transcription lies inside the pane's rectangle on the screen, and every character of both
+# results is inside its pane or comes into it as the mouse wheel turns.
 set -u
 program=$1 server=$2 fixtures=$3
 source "$(dirname "$0")/xvfb.sh"
@@ -28,6 +29,10 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 cp "$fixtures"/* "$work/"
 # A page the dictionary serves for a word it has nothing for.
 printf '<html><div class="trans-container"><ul></ul></div></html>' >"$work/search-qwzx9.html"
+# tomato's page in the default page's shape: its meaning is wider than the pane at 20 pt.
+sed 's/hello - /tomato - /; s/\[həˈləʊ\]/[təˈmɑːtəʊ]/; s/\[hɛˈloʊ\]/[təˈmeɪtoʊ]/;
+     s/int\. 喂；哈罗/n. 番茄，西红柿/; s|<li>n\. 表示问候</li>||' "$fixtures/search.html" \
+  >"$work/search-tomato.html"
 start_server "$server" "$work"
 
 start_program "$program"
@@ -66,8 +71,8 @@ close_with_escape "$wid"
 # character of the transcription lies inside its pane on the screen, and the window keeps
 # its width. 16 pt is 21 px at 96 dpi: lower characters would mean the setting did not take.
 mkdir -p "$work/config/qt6ct"
-seen_widths=()
-for setting in "16 1" "20 1.25" "16 2"; do
+seen_widths=() seen_reach=()
+for setting in "16 1" "20 1" "20 1.25" "16 2"; do
   read -r points scale <<<"$setting"
   cat >"$work/config/qt6ct/qt6ct.conf" <<CONF
 [Appearance]
@@ -84,6 +89,16 @@ CONF
   wait_for_request "/search?q=hello&" 5 "$seen" >/dev/null ||
     fail "hello was not looked up at $points pt, scale $scale"
   "${probe[@]}" "$APP_PID" extents "[həˈləʊ]" 21 || fail "at $points pt, scale $scale"
+  # Every character of tomato's results in sight, or a turn of the wheel away.
+  seen=$(wc -l <"$SERVER_LOG")
+  copy_text tomato
+  wait_for_request "/search?q=tomato&" 5 "$seen" >/dev/null ||
+    fail "tomato was not looked up at $points pt, scale $scale"
+  for pane in "音标:[təˈmɑːtəʊ]" "释义:n. 番茄，西红柿"; do
+    reach=$("${probe[@]}" "$APP_PID" reach "${pane%%:*}" "${pane#*:}" "$scale") ||
+      fail "at $points pt, scale $scale: $reach"
+    seen_reach+=("${points}pt/x$scale ${pane%%:*} ${reach#out of reach: }")
+  done
   read_geometry "$wid"
   expected=$(awk -v s="$scale" 'BEGIN { printf "%d", 395 * s + 0.5 }')
   ((CW >= expected - 1 && CW <= expected + 1)) ||
@@ -91,4 +106,4 @@ CONF
   seen_widths+=("${points}pt/x$scale: ${CW}px wide")
   close_with_escape "$wid"
 done
-echo "PASS (${seen_widths[*]})"
+echo "PASS (${seen_widths[*]}; out of reach: ${seen_reach[*]})"

@@ -11,8 +11,15 @@ it does not within its wait (every wait is bounded). Checks:
   menu                 the first menu ("about") is open: its items are showing
   extents TEXT MIN_H   every character of TEXT in the transcription pane lies inside the
                        pane's on-screen rectangle, and is at least MIN_H pixels high
+  reach PANE TEXT [SCALE]
+                       turns the mouse wheel over the pane named PANE, a step at a time from
+                       its top to its bottom, and prints how many characters of TEXT never
+                       lay inside the pane's rectangle ("out of reach: N of M"); fails when
+                       any did not. SCALE: the program's QT_SCALE_FACTOR (Qt gives AT-SPI
+                       unscaled coordinates, the pointer moves in the screen's pixels)
 """
 import os
+import subprocess
 import sys
 import time
 
@@ -191,6 +198,40 @@ def check_extents(pid, text, min_height):
     until(check)
 
 
+WHEEL_STEPS = 6
+
+
+def check_reach(pid, pane_name, text, scale):
+    pane = None
+    for _ in range(int(WAIT_S * 5)):
+        pane = one(objects(pid), pane_name)
+        if pane is not None and text in pane.queryText().getText(0, -1):
+            break
+        time.sleep(0.2)
+    else:
+        fail("no pane %r holding %r" % (pane_name, text))
+    content = pane.queryText()
+    start = content.getText(0, -1).find(text)
+    box = extents(pane)
+    wheel = ["xdotool", "mousemove", str(int((box[0] + box[2] / 2) * scale)),
+             str(int((box[1] + box[3] / 2) * scale))]
+    subprocess.run(wheel + ["click", "--repeat", str(WHEEL_STEPS), "4"], check=True)
+    seen = set()
+    for step in range(WHEEL_STEPS + 1):
+        time.sleep(0.3)
+        for i in range(start, start + len(text)):
+            x, y, w, h = content.getCharacterExtents(i, pyatspi.DESKTOP_COORDS)
+            if inside((x, y, max(w, 1), max(h, 1)), box):
+                seen.add(i)
+        if step < WHEEL_STEPS:
+            subprocess.run(wheel + ["click", "5"], check=True)
+    missing = len(text) - len(seen)
+    print("out of reach: %d of %d" % (missing, len(text)))
+    if missing:
+        fail("%s: %s out of reach" % (pane_name, "".join(
+            text[i - start] for i in range(start, start + len(text)) if i not in seen)))
+
+
 def main():
     pid, what, args = int(sys.argv[1]), sys.argv[2], sys.argv[3:]
     if what == "start":
@@ -203,6 +244,8 @@ def main():
         check_menu(pid)
     elif what == "extents":
         check_extents(pid, args[0], int(args[1]))
+    elif what == "reach":
+        check_reach(pid, args[0], args[1], float(args[2]) if len(args) > 2 else 1.0)
     else:
         fail("unknown check " + what)
 

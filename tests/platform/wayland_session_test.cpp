@@ -41,23 +41,34 @@ TEST(ChooseClipboardPath, DataControlWheneverOfferedElseQtsOwnPath) {
   struct Row {
     bool dataControl;
     const char* qt;
+    bool late;  // a compositor answered that is not GNOME's
     ClipboardPath path;
   };
   const Row rows[] = {
-      {true, "xcb", ClipboardPath::kDataControl},
-      {true, "wayland", ClipboardPath::kDataControl},
-      {false, "xcb", ClipboardPath::kX11},
-      {false, "wayland", ClipboardPath::kFocusOnly},
-      {false, "wayland-egl", ClipboardPath::kFocusOnly},
-      {false, "offscreen", ClipboardPath::kX11},
+      {true, "xcb", false, ClipboardPath::kDataControl},
+      {true, "xcb", true, ClipboardPath::kDataControl},
+      {true, "wayland", false, ClipboardPath::kDataControl},
+      {false, "xcb", false, ClipboardPath::kX11},
+      {false, "xcb", true, ClipboardPath::kX11Late},
+      {false, "wayland", false, ClipboardPath::kFocusOnly},
+      {false, "wayland", true, ClipboardPath::kFocusOnly},
+      {false, "wayland-egl", false, ClipboardPath::kFocusOnly},
+      {false, "offscreen", false, ClipboardPath::kX11},
+      {false, "offscreen", true, ClipboardPath::kX11},
   };
   for (const Row& r : rows) {
-    EXPECT_EQ(ChooseClipboardPath(r.dataControl, r.qt), r.path) << r.dataControl << " " << r.qt;
+    EXPECT_EQ(ChooseClipboardPath(r.dataControl, r.qt, r.late), r.path)
+        << r.dataControl << " " << r.qt << " " << r.late;
   }
   DesktopClipboard focusOnly{nullptr, ClipboardPath::kFocusOnly};
   DesktopClipboard x11{nullptr, ClipboardPath::kX11};
+  DesktopClipboard late{nullptr, ClipboardPath::kX11Late};
   EXPECT_FALSE(focusOnly.HearsUnfocusedCopies());
+  EXPECT_FALSE(focusOnly.HearsCopiesLate());
   EXPECT_TRUE(x11.HearsUnfocusedCopies());
+  EXPECT_FALSE(x11.HearsCopiesLate());
+  EXPECT_TRUE(late.HearsUnfocusedCopies());
+  EXPECT_TRUE(late.HearsCopiesLate());
 }
 
 // Restores the variables a test changes.

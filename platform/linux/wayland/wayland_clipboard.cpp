@@ -351,11 +351,13 @@ class ProtocolSession : public WaylandClipboard::Session {
 
 struct Globals {
   uint32_t seat = 0, ext = 0, wlr = 0;
+  bool gtkShell = false;
 };
 
 }  // namespace
 
-std::unique_ptr<WaylandClipboard> WaylandClipboard::Connect(int timeoutMs) {
+std::unique_ptr<WaylandClipboard> WaylandClipboard::Connect(int timeoutMs,
+                                                           WaylandCompositor* seen) {
   const char* name = std::getenv("WAYLAND_DISPLAY");
   if (!name || !*name) return nullptr;
   auto connection = WaylandConnection::Open(name);
@@ -368,11 +370,14 @@ std::unique_ptr<WaylandClipboard> WaylandClipboard::Connect(int timeoutMs) {
         if (!found->seat && std::strcmp(interface, wl_seat_interface.name) == 0) found->seat = id;
         if (std::strcmp(interface, ExtCalls::kGlobal) == 0) found->ext = id;
         if (std::strcmp(interface, WlrCalls::kGlobal) == 0) found->wlr = id;
+        if (std::strcmp(interface, "gtk_shell1") == 0) found->gtkShell = true;
       },
       [](void*, wl_registry*, uint32_t) {}};
   wl_registry_add_listener(registry, &kListener, &globals);
   std::unique_ptr<Session> session;
-  if (connection->Roundtrip(timeoutMs) && globals.seat && (globals.ext || globals.wlr)) {
+  const bool answered = connection->Roundtrip(timeoutMs);
+  if (seen) *seen = WaylandCompositor{answered, globals.gtkShell};
+  if (answered && globals.seat && (globals.ext || globals.wlr)) {
     auto* seat =
         static_cast<wl_seat*>(wl_registry_bind(registry, globals.seat, &wl_seat_interface, 1));
     // Version 1 of either: the clipboard's selection is all the program watches.

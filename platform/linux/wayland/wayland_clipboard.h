@@ -14,13 +14,22 @@ namespace tellavox {
 
 class WaylandConnection;
 
+/// What a compositor tells of itself while the clipboard connects, data-control or not.
+struct WaylandCompositor {
+  bool answered = false;  // it listed its globals within the wait
+  // It offers gtk_shell1: GNOME's, which passes each copy to XWayland as it happens, where
+  // others without data-control (weston) pass it on only at the next focus change.
+  bool gnome = false;
+};
+
 class WaylandClipboard : public Clipboard {
  public:
   /// Connects to the compositor that WAYLAND_DISPLAY names and sets up data-control on its
   /// first seat; null when WAYLAND_DISPLAY is unset, no compositor answers there within
   /// `timeoutMs`, or it offers no data-control. Needs the Qt application (its event loop
-  /// reads the connection).
-  static std::unique_ptr<WaylandClipboard> Connect(int timeoutMs = 2000);
+  /// reads the connection). `seen`, when given, is filled in whatever the result.
+  static std::unique_ptr<WaylandClipboard> Connect(int timeoutMs = 2000,
+                                                   WaylandCompositor* seen = nullptr);
   ~WaylandClipboard() override;
 
   /// A selection that holds no text is a change with empty text, and so is one whose text
