@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/texts.h"
+
 namespace tellavox {
 
 namespace {
@@ -17,19 +19,19 @@ QString MarkedTranscription(const std::string& transcription, RowSource source) 
     case RowSource::kDictionary:
       return Utf8(transcription);
     case RowSource::kPronouncingDictionary:
-      mark = QStringLiteral("词库");
+      mark = texts::kPronouncingDictionaryMark;
       break;
     case RowSource::kWordByWord:
-      mark = QStringLiteral("逐词");
+      mark = texts::kWordByWordMark;
       break;
     case RowSource::kPartlySynthesised:
-      mark = QStringLiteral("逐词（含合成）");
+      mark = texts::kPartlySynthesisedMark;
       break;
     case RowSource::kSynthesised:
-      mark = QStringLiteral("合成");
+      mark = texts::kSynthesisedMark;
       break;
     case RowSource::kWordByWordWithEntries:
-      mark = QStringLiteral("逐词（含词库）");
+      mark = texts::kWordByWordWithEntriesMark;
       break;
   }
   return mark + QStringLiteral(": ") + Utf8(transcription);
