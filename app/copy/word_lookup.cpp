@@ -49,7 +49,7 @@ void WordLookup::OnCopied(const ClipboardChange& change) {
 
 void WordLookup::OnSettled(const ClipboardChange& change) {
   copy_.Settle(change.text);
-  LookUp(change.text);
+  LookUpShared(copy_.SharedWord());
 }
 
 void WordLookup::OnEmptied() {
@@ -71,19 +71,24 @@ bool WordLookup::Holds(const Text& text) const {
   return false;
 }
 
-void WordLookup::LookUp(const Text& word) {
+void WordLookup::LookUp(const Text& word) { LookUpShared(std::make_shared<const Text>(word)); }
+
+void WordLookup::LookUpShared(std::shared_ptr<const Text> word) {
   answered_ = false;
   phrases_.Cancel();
   menu_.Reset();
   note_.SetState(texts::kLookingUpNote);
   Http& http = http_;
-  work_.Run([&http, url = searchUrl_, word] { return FetchWordResults(http, url, word); },
+  // The worker and the result share the one text: a copy can be megabytes.
+  work_.Run([&http, url = searchUrl_, word] { return FetchWordResults(http, url, *word); },
             [this, copy = copy_.Generation(), word](const WordResults& results) {
               ShowResults(copy, word, results);
             });
 }
 
-void WordLookup::ShowResults(uint64_t copy, const Text& word, const WordResults& results) {
+void WordLookup::ShowResults(uint64_t copy, const std::shared_ptr<const Text>& shared,
+                             const WordResults& results) {
+  const Text& word = *shared;
   if (!copy_.IsCurrent(copy)) return;  // a newer copy has emptied the panes since
   window_.transcriptionPane().InsertAtCaret("\r\n" + results.transcription);
   window_.meaningPane().InsertAtCaret("\r\n" + results.meaning);
@@ -110,10 +115,10 @@ void WordLookup::ShowResults(uint64_t copy, const Text& word, const WordResults&
   // the proposal when it did not answer. A newer copy cancels the phrase lookup, so a
   // proposal that comes is always this lookup's.
   phrases_.Start(searchUrl_, CopiedWords(word), answered,
-                 [this, word, results](const Proposal& proposal, bool unanswered) {
+                 [this, shared, results](const Proposal& proposal, bool unanswered) {
                    if (unanswered) note_.SetProposalReason(texts::kNoAnswerNote);
                    menu_.ShowProposal(proposal);
-                   Finished(word, results, &proposal);
+                   Finished(*shared, results, &proposal);
                  });
 }
 

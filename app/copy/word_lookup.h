@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "app/background_work.h"
 #include "app/copy/current_copy.h"
@@ -67,7 +68,9 @@ class WordLookup {
   bool Busy() const { return work_.Busy(); }
 
  private:
-  void ShowResults(uint64_t copy, const Text& word, const WordResults& results);
+  void LookUpShared(std::shared_ptr<const Text> word);
+  void ShowResults(uint64_t copy, const std::shared_ptr<const Text>& word,
+                   const WordResults& results);
   void Finished(const Text& word, const WordResults& results, const Proposal* proposal);
 
   MainWindow& window_;
