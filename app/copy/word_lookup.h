@@ -51,7 +51,8 @@ class WordLookup {
   /// newer copy came when its results arrive, "\r\n" + the transcription and "\r\n" + the
   /// meaning are inserted at the caret of their panes, even when a result is empty, and the
   /// note says whether the dictionary found nothing or did not answer (none: a result). No
-  /// answer is written to stderr in one line, with why, and why is in the pane's tooltip.
+  /// answer is written to stderr in one line, naming the word (its first 64 characters and "…"
+  /// when it is longer) and why, and why is in the pane's tooltip.
   /// Without a transcription, a copy of words gets a proposal in the note (PhraseLookup).
   void LookUp(const Text& word);
 
