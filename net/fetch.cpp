@@ -57,6 +57,9 @@ Text OneLine(const Text& value) {
 }
 
 // Each default line is added only when its name with the colon occurs nowhere in the text.
+// The Referer can name an address of megabytes: it is copied once, and the lines after it
+// are joined to it at once. Neither of those lines can make the other's name appear (they
+// start with CR LF, which no name holds), so each is looked for in the text before both.
 Text ComposeHeaders(Text headers, const Text& url, const std::optional<Text>& sendCookies) {
   if (headers.IsEmpty()) {
     headers = "Accept: */*";
@@ -64,22 +67,21 @@ Text ComposeHeaders(Text headers, const Text& url, const std::optional<Text>& se
     headers = ConcatText(headers, "\r\nAccept: */*");
   }
   if (FindText(headers, "Referer:") == -1) {
-    headers = ConcatText(headers, "\r\nReferer: ", OneLine(url));
-  }
-  if (FindText(headers, "Accept-Language:") == -1) {
-    headers = ConcatText(headers, "\r\nAccept-Language: zh-cn");
-  }
-  if (FindText(headers, "Content-Type:") == -1) {
-    headers = ConcatText(headers, "\r\nContent-Type: application/x-www-form-urlencoded");
-  }
-  if (sendCookies && !sendCookies->IsEmpty()) {
-    if (FindText(*sendCookies, "Cookie:") != -1) {
-      headers = ConcatText(headers, "\r\n", *sendCookies);
+    if (url.View().find_first_of("\r\n") == std::string_view::npos) {
+      headers = ConcatText(headers, "\r\nReferer: ", url);
     } else {
-      headers = ConcatText(headers, "\r\nCookie: ", *sendCookies);
+      headers = ConcatText(headers, "\r\nReferer: ", OneLine(url));
     }
   }
-  return headers;
+  const bool language = FindText(headers, "Accept-Language:") == -1;
+  const bool type = FindText(headers, "Content-Type:") == -1;
+  Text cookieLine;
+  if (sendCookies && !sendCookies->IsEmpty()) {
+    cookieLine = FindText(*sendCookies, "Cookie:") != -1 ? ConcatText("\r\n", *sendCookies)
+                                                         : ConcatText("\r\nCookie: ", *sendCookies);
+  }
+  return ConcatText(headers, language ? "\r\nAccept-Language: zh-cn" : "",
+                    type ? "\r\nContent-Type: application/x-www-form-urlencoded" : "", cookieLine);
 }
 
 // name=value of every Set-Cookie line, joined by "; ".

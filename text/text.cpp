@@ -86,7 +86,8 @@ std::string Joined(std::initializer_list<std::string_view> parts) {
 Text ConcatViews(std::initializer_list<std::string_view> parts) {
   // Moved, not copied again; parts of Texts hold no zero byte.
   Text joined = Text::OrAbsent(Joined(parts));
-  return joined.IsAbsent() ? Text("") : joined;
+  if (joined.IsAbsent()) return Text("");
+  return joined;
 }
 
 ByteString ConcatByteViews(std::initializer_list<std::string_view> parts) {
