@@ -148,8 +148,9 @@ ByteString FetchPage(Http& http, Text url, const FetchOptions& options) {
   request.allowRedirectToHttps = !https;
   request.keepBodyBytes = options.keepBodyBytes;
 
-  // One address of a huge copy is held at a time: the headers, which name it, are made
-  // before the request's own address, and the caller's is let go once both are.
+  // The address of a huge copy is held as few times as can be: the headers, which name it,
+  // are made first, then the request's own address, and the caller's is let go before the
+  // exchange, which takes the request over.
   Text headers = ComposeHeaders(callerHeaders, url, options.sendCookies);
   if (options.extraHeaders) *options.extraHeaders = headers;
   request.headers = std::move(headers).Release();
