@@ -8,6 +8,12 @@ set -uo pipefail
 build=${1:-build/bench}
 megabytes=${2:-15}
 here=$(cd "$(dirname "$0")" && pwd)
+# The fixture server listens where the loopback build looks: the build's own port, unless
+# E2E_PORT names another.
+if [[ -z "${E2E_PORT:-}" ]]; then
+  E2E_PORT=$(sed -n 's/^TELLAVOX_E2E_PORT:[A-Z]*=//p' "$build/CMakeCache.txt" 2>/dev/null)
+fi
+export E2E_PORT=${E2E_PORT:-18931}
 source "$here/../tests/e2e/xvfb.sh"
 start_xvfb
 start_server "$build/tests/e2e/e2e_server" "$here/../tests/e2e/fixtures"

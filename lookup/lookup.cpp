@@ -1,6 +1,7 @@
 #include "lookup/lookup.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "net/fetch.h"
@@ -14,13 +15,17 @@ bool IsUnreserved(unsigned char c) {
          c == '.' || c == '_' || c == '~';
 }
 
-}  // namespace
+// How many bytes word takes as a query value: the address of a huge copy is written once,
+// in a buffer of its exact size, the one it is handed on in.
+size_t QueryValueLength(std::string_view word) {
+  size_t length = 0;
+  for (char ch : word) length += IsUnreserved(static_cast<unsigned char>(ch)) ? 1 : 3;
+  return length;
+}
 
-Text PercentEncodeQueryValue(const Text& word) {
+void AppendQueryValue(std::string& out, std::string_view word) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(word.View().size() * 3);
-  for (char ch : word.View()) {
+  for (char ch : word) {
     unsigned char c = static_cast<unsigned char>(ch);
     if (IsUnreserved(c)) {
       out.push_back(ch);
@@ -30,11 +35,25 @@ Text PercentEncodeQueryValue(const Text& word) {
       out.push_back(kHex[c & 0x0F]);
     }
   }
+}
+
+}  // namespace
+
+Text PercentEncodeQueryValue(const Text& word) {
+  std::string out;
+  out.reserve(QueryValueLength(word.View()));
+  AppendQueryValue(out, word.View());
   return Text::OrAbsent(std::move(out));
 }
 
 Text DictionaryQueryAddress(const Text& searchUrl, const Text& word) {
-  return ConcatText(searchUrl, PercentEncodeQueryValue(word), "&keyfrom=fanyi.smartResult");
+  static constexpr std::string_view kSuffix = "&keyfrom=fanyi.smartResult";
+  std::string address;
+  address.reserve(searchUrl.View().size() + QueryValueLength(word.View()) + kSuffix.size());
+  address += searchUrl.View();
+  AppendQueryValue(address, word.View());
+  address += kSuffix;
+  return Text::OrAbsent(std::move(address));
 }
 
 WordResults FetchWordResults(Http& http, const Text& searchUrl, const Text& word) {

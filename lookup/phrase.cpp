@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "lookup/latin_letters.h"
 #include "platform/codepage.h"
@@ -12,7 +13,6 @@ namespace tellavox {
 namespace {
 
 bool IsGap(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool IsGap(char32_t c) { return c == U' ' || c == U'\t' || c == U'\r' || c == U'\n'; }
 bool IsJoiner(char32_t c) { return c == U'\'' || c == U'\u2019' || c == U'-'; }
 
 // Punctuation that encloses a word or ends a clause: set aside at a token's ends.
@@ -28,72 +28,108 @@ bool IsVowelLetter(char32_t c) {
   return !plain.empty() && plain.find_first_of("aeiouy") != std::string_view::npos;
 }
 
-// Two or more capitals that read as a roman numeral (thousands, hundreds, tens, units).
-bool IsRomanNumeral(const std::u32string& token) {
+// Two or more capitals that read as a roman numeral (thousands, hundreds, tens, units). The
+// letters of one are ASCII, so a token with any other character is none.
+bool IsRomanNumeral(std::string_view token) {
   if (token.size() < 2) return false;
-  static constexpr std::array<std::array<std::u32string_view, 10>, 3> kDigits = {{
-      {U"", U"C", U"CC", U"CCC", U"CD", U"D", U"DC", U"DCC", U"DCCC", U"CM"},
-      {U"", U"X", U"XX", U"XXX", U"XL", U"L", U"LX", U"LXX", U"LXXX", U"XC"},
-      {U"", U"I", U"II", U"III", U"IV", U"V", U"VI", U"VII", U"VIII", U"IX"},
+  static constexpr std::array<std::array<std::string_view, 10>, 3> kDigits = {{
+      {"", "C", "CC", "CCC", "CD", "D", "DC", "DCC", "DCCC", "CM"},
+      {"", "X", "XX", "XXX", "XL", "L", "LX", "LXX", "LXXX", "XC"},
+      {"", "I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX"},
   }};
-  std::u32string_view rest = token;
-  while (!rest.empty() && rest.front() == U'M') rest.remove_prefix(1);
+  std::string_view rest = token;
+  while (!rest.empty() && rest.front() == 'M') rest.remove_prefix(1);
   for (const auto& place : kDigits) {
     // The longest form of this place that the rest begins with.
     size_t longest = 0;
-    for (std::u32string_view form : place) {
-      if (form.size() > longest && rest.substr(0, form.size()) == form) longest = form.size();
+    for (std::string_view form : place) {
+      if (form.size() > longest && rest.starts_with(form)) longest = form.size();
     }
     rest.remove_prefix(longest);
   }
   return rest.empty();
 }
 
-// Letters, with single joiners between letters.
-bool IsWord(const std::u32string& word) {
-  if (word.empty() || !IsLatinLetter(word.front()) || !IsLatinLetter(word.back())) return false;
-  for (size_t i = 0; i < word.size(); ++i) {
-    if (IsLatinLetter(word[i])) continue;
-    if (!IsJoiner(word[i]) || !IsLatinLetter(word[i + 1])) return false;  // i + 1 < size: back
+bool IsDigit(char32_t c) { return (c >= U'0' && c <= U'9') || (c >= U'\uFF10' && c <= U'\uFF19'); }
+bool IsDash(char32_t c) { return c == U'-' || c == U'\u2013' || c == U'\u2014'; }
+
+// Calls each(code point, its first byte, its end) for the UTF-8 code points of piece in order;
+// bytes that are not UTF-8 are passed over. Read in place: a copy can be megabytes, and a
+// string of its code points four times as many.
+template <typename Each>
+void ForEachCodePoint(std::string_view piece, Each each) {
+  for (size_t at = 0; at < piece.size();) {
+    const Utf8Char c = ReadUtf8(piece, at);
+    if (c.length == 0) {
+      ++at;
+      continue;
+    }
+    each(c.cp, at, at + c.length);
+    at += c.length;
   }
-  return true;
 }
 
-// Whether a token rules out any proposal for the copy: a reading of its spelling is no
-// transcription.
-bool IsNonWord(const std::u32string& token) {
-  const bool digit = std::any_of(token.begin(), token.end(), [](char32_t c) {
-    return (c >= U'0' && c <= U'9') || (c >= U'\uFF10' && c <= U'\uFF19');
+// What one token (UTF-8, no gaps in it) is, once the punctuation around it is set aside.
+enum class TokenKind { kNothing, kWord, kNonWord };
+
+// The token's kind; a word's UTF-8 bytes (without any bytes that are not UTF-8) go to word.
+TokenKind ReadToken(std::string_view token, std::string& word) {
+  // The word is what lies between the first and the last code point that encloses nothing.
+  size_t first = std::string_view::npos;
+  size_t last = 0;
+  ForEachCodePoint(token, [&](char32_t c, size_t begin, size_t end) {
+    if (IsEnclosing(c)) return;
+    if (first == std::string_view::npos) first = begin;
+    last = end;
   });
-  return digit || IsRomanNumeral(token) ||
-         std::none_of(token.begin(), token.end(), [](char32_t c) { return IsVowelLetter(c); });
+  if (first == std::string_view::npos) return TokenKind::kNothing;
+  const std::string_view inside = token.substr(first, last - first);
+
+  size_t count = 0;
+  bool dashes = true, digit = false, vowel = false, ascii = true;
+  // Letters, with single joiners between letters.
+  bool letters = true, afterJoiner = false, lastIsLetter = false;
+  ForEachCodePoint(inside, [&](char32_t c, size_t, size_t) {
+    const bool letter = IsLatinLetter(c);
+    if (count == 0 && !letter) letters = false;
+    ++count;
+    dashes = dashes && IsDash(c);
+    digit = digit || IsDigit(c);
+    vowel = vowel || IsVowelLetter(c);
+    ascii = ascii && c < 0x80;
+    if (afterJoiner && !letter) letters = false;
+    afterJoiner = !letter && IsJoiner(c);
+    if (!letter && !afterJoiner) letters = false;
+    lastIsLetter = letter;
+  });
+  if (count == 0 || dashes) return TokenKind::kNothing;  // a quote mark or a dash alone
+  // A reading of its spelling is no transcription: digits, a roman numeral, no vowel letter.
+  if (digit || (ascii && IsRomanNumeral(inside)) || !vowel) return TokenKind::kNonWord;
+  if (!letters || !lastIsLetter) return TokenKind::kNonWord;
+  word.clear();
+  ForEachCodePoint(inside, [&](char32_t c, size_t, size_t) { AppendUtf8(word, c); });
+  return TokenKind::kWord;
 }
 
 }  // namespace
 
 std::vector<std::string> CopiedWords(const Text& copied) {
-  const std::u32string text = Utf8ToCodePoints(Cp936ToUtf8(copied));
+  // Gaps are single ASCII bytes in UTF-8, never part of a longer sequence: the tokens are
+  // the runs of bytes between them.
+  const std::string utf8 = Cp936ToUtf8(copied);
+  const std::string_view text = utf8;
   std::vector<std::string> words;
-  size_t i = 0;
-  while (i < text.size()) {
+  std::string word;
+  for (size_t i = 0; i < text.size();) {
     while (i < text.size() && IsGap(text[i])) ++i;
     if (i == text.size()) break;
     size_t end = i;
     while (end < text.size() && !IsGap(text[end])) ++end;
-    size_t first = i;
-    size_t last = end;
-    while (first < last && IsEnclosing(text[first])) ++first;
-    while (last > first && IsEnclosing(text[last - 1])) --last;
+    const TokenKind kind = ReadToken(text.substr(i, end - i), word);
     i = end;
-    const std::u32string word = text.substr(first, last - first);
-    const bool dashes = std::all_of(word.begin(), word.end(), [](char32_t c) {
-      return c == U'-' || c == U'\u2013' || c == U'\u2014';
-    });
-    if (word.empty() || dashes) continue;  // a quote mark or a dash standing alone
-    if (IsNonWord(word) || !IsWord(word) || words.size() == kMostPhraseWords) return {};
-    std::string utf8;
-    for (char32_t c : word) AppendUtf8(utf8, c);
-    words.emplace_back(Utf8ToCp936(utf8).View());
+    if (kind == TokenKind::kNothing) continue;
+    if (kind == TokenKind::kNonWord || words.size() == kMostPhraseWords) return {};
+    words.emplace_back(Utf8ToCp936(word).View());
   }
   return words;
 }

@@ -16,15 +16,27 @@ constexpr const char* kDefaultAgent = "Mozilla/4.0 (compatible; MSIE 9.0; Window
 constexpr size_t kHeaderCaptureLimit = 5000;
 
 // The address the exchange goes to: the scheme, then the host and port and path as the URL
-// functions read them, the port always written out.
-std::string RequestUrl(bool https, const Text& host, uint16_t port, const Text& path) {
-  std::string url = https ? "https://" : "http://";
+// functions read them, the port always written out. Written once into a buffer of its size:
+// the path can hold a copy of megabytes.
+std::string RequestUrl(bool https, const Text& host, uint16_t port, std::string_view path) {
+  const std::string scheme = https ? "https://" : "http://";
+  const std::string portText = std::to_string(port);
+  const bool slash = !path.starts_with('/');
+  std::string url;
+  url.reserve(scheme.size() + host.View().size() + 1 + portText.size() + slash + path.size());
+  url += scheme;
   url += host.View();
   url += ':';
-  url += std::to_string(port);
-  if (!path.View().starts_with('/')) url += '/';
-  url += path.View();
+  url += portText;
+  if (slash) url += '/';
+  url += path;
   return url;
+}
+
+// The path of url with query and fragment, read where it is (UrlPath, without its copy).
+std::string_view PathOf(const Text& url) {
+  const int32_t start = UrlPathStart(url);
+  return start == -1 ? std::string_view("/") : url.View().substr(static_cast<size_t>(start) - 1);
 }
 
 // The caller's own user-agent line wins over the default; the marker is searched in exact
@@ -45,6 +57,9 @@ Text OneLine(const Text& value) {
 }
 
 // Each default line is added only when its name with the colon occurs nowhere in the text.
+// The Referer can name an address of megabytes: it is copied once, and the lines after it
+// are joined to it at once. Neither of those lines can make the other's name appear (they
+// start with CR LF, which no name holds), so each is looked for in the text before both.
 Text ComposeHeaders(Text headers, const Text& url, const std::optional<Text>& sendCookies) {
   if (headers.IsEmpty()) {
     headers = "Accept: */*";
@@ -52,22 +67,21 @@ Text ComposeHeaders(Text headers, const Text& url, const std::optional<Text>& se
     headers = ConcatText(headers, "\r\nAccept: */*");
   }
   if (FindText(headers, "Referer:") == -1) {
-    headers = ConcatText(headers, "\r\nReferer: ", OneLine(url));
-  }
-  if (FindText(headers, "Accept-Language:") == -1) {
-    headers = ConcatText(headers, "\r\nAccept-Language: zh-cn");
-  }
-  if (FindText(headers, "Content-Type:") == -1) {
-    headers = ConcatText(headers, "\r\nContent-Type: application/x-www-form-urlencoded");
-  }
-  if (sendCookies && !sendCookies->IsEmpty()) {
-    if (FindText(*sendCookies, "Cookie:") != -1) {
-      headers = ConcatText(headers, "\r\n", *sendCookies);
+    if (url.View().find_first_of("\r\n") == std::string_view::npos) {
+      headers = ConcatText(headers, "\r\nReferer: ", url);
     } else {
-      headers = ConcatText(headers, "\r\nCookie: ", *sendCookies);
+      headers = ConcatText(headers, "\r\nReferer: ", OneLine(url));
     }
   }
-  return headers;
+  const bool language = FindText(headers, "Accept-Language:") == -1;
+  const bool type = FindText(headers, "Content-Type:") == -1;
+  Text cookieLine;
+  if (sendCookies && !sendCookies->IsEmpty()) {
+    cookieLine = FindText(*sendCookies, "Cookie:") != -1 ? ConcatText("\r\n", *sendCookies)
+                                                         : ConcatText("\r\nCookie: ", *sendCookies);
+  }
+  return ConcatText(headers, language ? "\r\nAccept-Language: zh-cn" : "",
+                    type ? "\r\nContent-Type: application/x-www-form-urlencoded" : "", cookieLine);
 }
 
 // name=value of every Set-Cookie line, joined by "; ".
@@ -103,7 +117,7 @@ Text ContentTypeOf(std::string_view headers) {
 
 }  // namespace
 
-ByteString FetchPage(Http& http, const Text& url, const FetchOptions& options) {
+ByteString FetchPage(Http& http, Text url, const FetchOptions& options) {
   const int32_t method = options.method < 0 || options.method > 2 ? 0 : options.method;
   static constexpr const char* kVerbs[] = {"GET", "POST", "HEAD"};
 
@@ -120,7 +134,6 @@ ByteString FetchPage(Http& http, const Text& url, const FetchOptions& options) {
 
   HttpRequest request;
   request.method = kVerbs[method];
-  request.url = RequestUrl(https, host, static_cast<uint16_t>(port), UrlPath(url));
   request.userAgent = AgentString(callerHeaders).Bytes();
   if (options.proxy.IsEmpty()) {
     // The proxy the environment names, if any, as for the connectivity check, so that the
@@ -135,9 +148,14 @@ ByteString FetchPage(Http& http, const Text& url, const FetchOptions& options) {
   request.allowRedirectToHttps = !https;
   request.keepBodyBytes = options.keepBodyBytes;
 
-  const Text headers = ComposeHeaders(callerHeaders, url, options.sendCookies);
+  // The address of a huge copy is held as few times as can be: the headers, which name it,
+  // are made first, then the request's own address, and the caller's is let go before the
+  // exchange, which takes the request over.
+  Text headers = ComposeHeaders(callerHeaders, url, options.sendCookies);
   if (options.extraHeaders) *options.extraHeaders = headers;
-  request.headers = headers.Bytes();
+  request.headers = std::move(headers).Release();
+  request.url = RequestUrl(https, host, static_cast<uint16_t>(port), PathOf(url));
+  { const Text sent = std::move(url); }
 
   if (method != 0) {
     ByteString postBytes = options.postBytes ? *options.postBytes : ByteString();
@@ -146,7 +164,7 @@ ByteString FetchPage(Http& http, const Text& url, const FetchOptions& options) {
     if (options.postBytes) *options.postBytes = std::move(postBytes);
   }
 
-  HttpResponse response = http.Exchange(request);
+  HttpResponse response = http.Exchange(std::move(request));
 
   Text responseHeaders;
   if (response.responded && response.headers.size() < kHeaderCaptureLimit) {

@@ -39,8 +39,8 @@ struct FetchOptions {
 
 /// The response body of url, whatever its status; empty when nothing was read. A URL that
 /// names no host or no valid port makes no exchange, and then no out-parameter but failure
-/// is written.
-ByteString FetchPage(Http& http, const Text& url, const FetchOptions& options = {});
+/// is written. url is taken over (moved in, it is let go before the exchange starts).
+ByteString FetchPage(Http& http, Text url, const FetchOptions& options = {});
 
 /// The body of a GET of url with every option omitted, up to its first NUL byte.
 Text FetchPageText(Http& http, const Text& url);

@@ -52,10 +52,34 @@ Text HostByDots(Text v, int32_t suffixDots, bool domainOnly) {
   return v;
 }
 
+// The start of an http or https url up to the first "/" after its scheme, that slash
+// included; all of it when there is none, or when another scheme begins it. Its host is
+// url's, read from a few bytes instead of the whole (an address can hold a copy of
+// megabytes): the scheme markers are at its start, so nothing after that slash takes part.
+Text HostPart(const Text& url) {
+  int32_t scheme = 0;
+  if (TextEquals(ToLowerCase(TextLeft(url, 8)), "https://")) {
+    scheme = 8;
+  } else if (TextEquals(ToLowerCase(TextLeft(url, 7)), "http://")) {
+    scheme = 7;
+  } else {
+    return url;
+  }
+  const int32_t slash = FindText(url, "/", {.start = scheme + 1});
+  return slash == -1 ? url : TextLeft(url, slash);
+}
+
+// Where the path begins in text, as UrlPath reads it, or -1.
+int32_t PathStartIn(const Text& text, const Text& host) {
+  const int32_t a = FindText(text, host, {.start = 1, .ignoreCase = true});
+  if (a == -1) return -1;
+  return FindText(text, "/", {.start = a});
+}
+
 }  // namespace
 
 Text UrlHost(const Text& url, UrlHostOptions options) {
-  Text v = ToLowerCase(url);
+  Text v = ToLowerCase(options.suffixDots ? url : HostPart(url));
   v = options.suffixDots ? HostByDots(v, *options.suffixDots, options.domainOnly)
                          : HostByScheme(v, options.domainOnly);
   if (!options.keepPort) {
@@ -76,10 +100,20 @@ int32_t UrlPort(const Text& url) {
   return ToLowerCase(TextLeft(url, 5)) == "https" ? 443 : 80;
 }
 
+int32_t UrlPathStart(const Text& url) {
+  const Text host = UrlHost(url);
+  // The host and the slash after it are found in the host part (see HostPart) alike, when
+  // they are found there at all.
+  const Text part = HostPart(url);
+  int32_t b = PathStartIn(part, host);
+  if (b == -1 && part.Length() < url.Length()) b = PathStartIn(url, host);
+  if (b != -1) return b;
+  if (FindText(url, host, {.start = 1, .ignoreCase = true}) != -1) return -1;
+  return FindText(url, "/", {.start = 1});  // no host in url: from its start
+}
+
 Text UrlPath(const Text& url) {
-  Text host = UrlHost(url);
-  int32_t a = FindText(url, host, {.start = 1, .ignoreCase = true});
-  int32_t b = FindText(url, "/", {.start = a == -1 ? 1 : a});
+  const int32_t b = UrlPathStart(url);
   if (b == -1) return "/";
   return TextRight(url, TextLength(url) - b + 1);
 }

@@ -23,5 +23,7 @@ Text UrlHost(const Text& url, UrlHostOptions options = {});
 int32_t UrlPort(const Text& url);
 /// The path with query and fragment, in url's letter case; "/" when there is none.
 Text UrlPath(const Text& url);
+/// Where UrlPath's path begins in url (from 1); -1 when UrlPath gives "/" for want of one.
+int32_t UrlPathStart(const Text& url);
 
 }  // namespace tellavox

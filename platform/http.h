@@ -52,7 +52,9 @@ class Http {
   virtual ~Http() = default;
 
   /// Runs one whole exchange; blocks the calling thread until it ends. Every wait is bounded.
-  virtual HttpResponse Exchange(const HttpRequest& request) = 0;
+  /// The request is taken over, so that what it holds (an address of megabytes) can be let
+  /// go as soon as the client has its own.
+  virtual HttpResponse Exchange(HttpRequest request) = 0;
   /// Whether the machine has a network interface up that could reach the web.
   virtual bool HasNetwork() = 0;
 };

@@ -84,7 +84,10 @@ std::string Joined(std::initializer_list<std::string_view> parts) {
 }  // namespace
 
 Text ConcatViews(std::initializer_list<std::string_view> parts) {
-  return Text(std::string_view(Joined(parts)));
+  // Moved, not copied again; parts of Texts hold no zero byte.
+  Text joined = Text::OrAbsent(Joined(parts));
+  if (joined.IsAbsent()) return Text("");
+  return joined;
 }
 
 ByteString ConcatByteViews(std::initializer_list<std::string_view> parts) {

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,12 @@ class Text {
   int32_t Length() const { return static_cast<int32_t>(bytes_.size()); }
   bool IsEmpty() const { return bytes_.empty(); }
   bool IsAbsent() const { return !present_; }
+
+  /// Hands the bytes over, leaving this absent.
+  std::string Release() && {
+    present_ = false;
+    return std::exchange(bytes_, std::string());
+  }
 
   friend bool operator==(const Text& a, const Text& b) { return a.bytes_ == b.bytes_; }
 
@@ -142,12 +149,22 @@ Text ConcatViews(std::initializer_list<std::string_view> parts);
 ByteString ConcatByteViews(std::initializer_list<std::string_view> parts);
 inline std::string_view ViewOf(const Text& t) { return t.View(); }
 inline std::string_view ViewOf(const ByteString& b) { return b.View(); }
+// A part that is a Text already is read where it is, not copied first (a part can be
+// megabytes); any other becomes the Text it stands for.
+template <typename Part>
+decltype(auto) AsText(const Part& part) {
+  if constexpr (std::is_same_v<Part, Text>) {
+    return (part);
+  } else {
+    return Text(part);
+  }
+}
 }  // namespace detail
 
 /// The texts one after another; always a present Text, even when all parts are empty.
 template <typename... Parts>
 Text ConcatText(const Parts&... parts) {
-  return detail::ConcatViews({detail::ViewOf(Text(parts))...});
+  return detail::ConcatViews({detail::ViewOf(detail::AsText(parts))...});
 }
 
 // ---- Byte-string and list operations --------------------------------------------------

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <cstdint>
-#include <utility>
+#include <memory>
 
 #include "text/text.h"
 
@@ -17,27 +17,31 @@ class CurrentCopy {
   /// is no word.
   void Begin() {
     ++generation_;
-    Replace(Text());
+    word_.reset();
   }
   /// The change has settled: its text (code page 936).
-  void Settle(const Text& word) { Replace(word); }
+  void Settle(const Text& word) {
+    word_.reset();  // the superseded text goes before its successor is copied
+    word_ = std::make_shared<const Text>(word);
+  }
 
   uint64_t Generation() const { return generation_; }
   /// Whether no change came since generation was read.
   bool IsCurrent(uint64_t generation) const { return generation == generation_; }
   /// The settled copy's text; empty before it settles.
-  const Text& Word() const { return word_; }
-
- private:
-  // The superseded text's buffer goes with it: assigning a short text over a long one would
-  // keep the long one's, megabytes for a huge copy.
-  void Replace(const Text& word) {
-    { Text superseded = std::move(word_); }
-    word_ = word;
+  const Text& Word() const {
+    static const Text kNone;
+    return word_ ? *word_ : kNone;
+  }
+  /// The same text, shared with whoever works on it (a lookup on a worker) instead of
+  /// copied: a copy can be megabytes. It lives while someone holds it.
+  std::shared_ptr<const Text> SharedWord() const {
+    return word_ ? word_ : std::make_shared<const Text>();
   }
 
+ private:
   uint64_t generation_ = 0;
-  Text word_;
+  std::shared_ptr<const Text> word_;
 };
 
 }  // namespace tellavox

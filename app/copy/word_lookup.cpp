@@ -1,12 +1,15 @@
 #include "app/copy/word_lookup.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "app/texts.h"
 #include "lookup/html.h"
 #include "lookup/lookup.h"
 #include "lookup/phrase.h"
 #include "platform/codepage.h"
+#include "text/utf8.h"
 
 namespace tellavox {
 
@@ -19,6 +22,22 @@ std::string_view TrimGaps(std::string_view text) {
   const size_t first = text.find_first_not_of(kGaps);
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(kGaps) - first + 1);
+}
+
+// The word as a log line names it: its first kLineChars characters (UTF-8) and "…" when it
+// has more, so a copy of megabytes makes a line, not a page of the terminal. Only the start
+// is converted: a code page 936 character takes at most two bytes.
+std::string WordForLine(const Text& word) {
+  constexpr size_t kLineChars = 64;
+  const std::string_view bytes = word.View();
+  const size_t taken = std::min(bytes.size(), 4 * kLineChars);
+  const std::string start = Cp936ToUtf8(Text(bytes.substr(0, taken)));
+  size_t at = 0;
+  for (size_t chars = 0; chars < kLineChars && at < start.size(); ++chars) {
+    at += std::max<size_t>(ReadUtf8(start, at).length, 1);
+  }
+  if (at == start.size() && taken == bytes.size()) return start;
+  return start.substr(0, at) + "\u2026";
 }
 
 }  // namespace
@@ -49,7 +68,7 @@ void WordLookup::OnCopied(const ClipboardChange& change) {
 
 void WordLookup::OnSettled(const ClipboardChange& change) {
   copy_.Settle(change.text);
-  LookUp(change.text);
+  LookUpShared(copy_.SharedWord());
 }
 
 void WordLookup::OnEmptied() {
@@ -71,19 +90,24 @@ bool WordLookup::Holds(const Text& text) const {
   return false;
 }
 
-void WordLookup::LookUp(const Text& word) {
+void WordLookup::LookUp(const Text& word) { LookUpShared(std::make_shared<const Text>(word)); }
+
+void WordLookup::LookUpShared(std::shared_ptr<const Text> word) {
   answered_ = false;
   phrases_.Cancel();
   menu_.Reset();
   note_.SetState(texts::kLookingUpNote);
   Http& http = http_;
-  work_.Run([&http, url = searchUrl_, word] { return FetchWordResults(http, url, word); },
+  // The worker and the result share the one text: a copy can be megabytes.
+  work_.Run([&http, url = searchUrl_, word] { return FetchWordResults(http, url, *word); },
             [this, copy = copy_.Generation(), word](const WordResults& results) {
               ShowResults(copy, word, results);
             });
 }
 
-void WordLookup::ShowResults(uint64_t copy, const Text& word, const WordResults& results) {
+void WordLookup::ShowResults(uint64_t copy, const std::shared_ptr<const Text>& shared,
+                             const WordResults& results) {
+  const Text& word = *shared;
   if (!copy_.IsCurrent(copy)) return;  // a newer copy has emptied the panes since
   window_.transcriptionPane().InsertAtCaret("\r\n" + results.transcription);
   window_.meaningPane().InsertAtCaret("\r\n" + results.meaning);
@@ -99,7 +123,7 @@ void WordLookup::ShowResults(uint64_t copy, const Text& word, const WordResults&
     case LookupState::kNoAnswer:
       // One line per failed lookup: the word and why, never the page.
       std::fprintf(stderr, "TELLAVOX: no answer from the dictionary for \"%s\": %s\n",
-                   Cp936ToUtf8(word).c_str(), results.failure.c_str());
+                   WordForLine(word).c_str(), results.failure.c_str());
       note_.SetState(texts::kNoAnswerNote, QString::fromStdString(results.failure));
       break;
   }
@@ -110,10 +134,10 @@ void WordLookup::ShowResults(uint64_t copy, const Text& word, const WordResults&
   // the proposal when it did not answer. A newer copy cancels the phrase lookup, so a
   // proposal that comes is always this lookup's.
   phrases_.Start(searchUrl_, CopiedWords(word), answered,
-                 [this, word, results](const Proposal& proposal, bool unanswered) {
+                 [this, shared, results](const Proposal& proposal, bool unanswered) {
                    if (unanswered) note_.SetProposalReason(texts::kNoAnswerNote);
                    menu_.ShowProposal(proposal);
-                   Finished(word, results, &proposal);
+                   Finished(*shared, results, &proposal);
                  });
 }
 

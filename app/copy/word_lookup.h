@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "app/background_work.h"
 #include "app/copy/current_copy.h"
@@ -50,7 +51,8 @@ class WordLookup {
   /// newer copy came when its results arrive, "\r\n" + the transcription and "\r\n" + the
   /// meaning are inserted at the caret of their panes, even when a result is empty, and the
   /// note says whether the dictionary found nothing or did not answer (none: a result). No
-  /// answer is written to stderr in one line, with why, and why is in the pane's tooltip.
+  /// answer is written to stderr in one line, naming the word (its first 64 characters and "…"
+  /// when it is longer) and why, and why is in the pane's tooltip.
   /// Without a transcription, a copy of words gets a proposal in the note (PhraseLookup).
   void LookUp(const Text& word);
 
@@ -67,7 +69,9 @@ class WordLookup {
   bool Busy() const { return work_.Busy(); }
 
  private:
-  void ShowResults(uint64_t copy, const Text& word, const WordResults& results);
+  void LookUpShared(std::shared_ptr<const Text> word);
+  void ShowResults(uint64_t copy, const std::shared_ptr<const Text>& word,
+                   const WordResults& results);
   void Finished(const Text& word, const WordResults& results, const Proposal* proposal);
 
   MainWindow& window_;

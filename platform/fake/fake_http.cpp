@@ -13,9 +13,9 @@ HttpResponse FakeHttp::Answer(std::string body, long status, std::string headers
           .failure = ""};
 }
 
-HttpResponse FakeHttp::Exchange(const HttpRequest& request) {
+HttpResponse FakeHttp::Exchange(HttpRequest request) {
   std::lock_guard lock(mutex_);
-  requests.push_back(request);
+  requests.push_back(std::move(request));
   if (responses.empty()) return unscripted;
   HttpResponse next = std::move(responses.front());
   responses.pop_front();

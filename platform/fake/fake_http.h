@@ -15,7 +15,7 @@ namespace tellavox {
 
 class FakeHttp : public Http {
  public:
-  HttpResponse Exchange(const HttpRequest& request) override;
+  HttpResponse Exchange(HttpRequest request) override;
   bool HasNetwork() override;
 
   /// A response that came back: status, body, and a header block ("HTTP/1.1 <status>" and

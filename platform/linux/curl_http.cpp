@@ -73,27 +73,34 @@ std::string NoProxyFor(std::string_view bypass) {
   return out;
 }
 
-// Header text of CR LF separated lines as a curl list. "Name:" with nothing after it would
-// tell curl to drop a header of its own; "Name;" sends the line with an empty value.
-curl_slist* HeaderList(std::string_view text) {
+// Header text of CR LF separated lines as a curl list, the text given back once it is made.
+// "Name:" with nothing after it would tell curl to drop a header of its own; "Name;" sends
+// the line with an empty value. Each line is ended in place, so no copy of it is made but
+// the list's own (a line can name an address of megabytes).
+curl_slist* HeaderList(std::string& text) {
   curl_slist* list = nullptr;
   bool hasExpect = false;
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find("\r\n", start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string line(text.substr(start, end - start));
+    if (end == std::string::npos) end = text.size();
+    char* line = text.data() + start;
+    const std::string_view view(line, end - start);
     start = end + 2;
-    if (line.empty()) continue;
-    if (StartsWithNoCase(line, "Expect:")) hasExpect = true;
-    const size_t colon = line.find(':');
-    if (colon != std::string::npos &&
-        line.find_first_not_of(" \t", colon + 1) == std::string::npos) {
-      line.resize(colon);
-      line += ';';
+    if (view.empty()) continue;
+    if (StartsWithNoCase(view, "Expect:")) hasExpect = true;
+    const size_t colon = view.find(':');
+    size_t length = view.size();
+    if (colon != std::string_view::npos &&
+        view.find_first_not_of(" \t", colon + 1) == std::string_view::npos) {
+      line[colon] = ';';
+      length = colon + 1;
     }
-    list = curl_slist_append(list, line.c_str());
+    // The CR (or the string's own end) is overwritten, never a byte of the next line.
+    line[length] = '\0';
+    list = curl_slist_append(list, line);
   }
+  std::string().swap(text);
   // curl would add "Expect: 100-continue" to larger bodies and wait for the interim answer.
   if (!hasExpect) list = curl_slist_append(list, "Expect:");
   return list;
@@ -219,7 +226,7 @@ CurlHttp::~CurlHttp() {
   if (state_->cookies) curl_share_cleanup(state_->cookies);
 }
 
-HttpResponse CurlHttp::Exchange(const HttpRequest& request) {
+HttpResponse CurlHttp::Exchange(HttpRequest request) {
   HttpResponse response;
   const std::unique_ptr<CURL, EasyCleanup> owned(curl_easy_init());
   CURL* easy = owned.get();
@@ -235,6 +242,8 @@ HttpResponse CurlHttp::Exchange(const HttpRequest& request) {
 
   const bool secure = StartsWithNoCase(request.url, "https://");
   curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+  // curl keeps a copy of its own.
+  std::string().swap(request.url);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);

@@ -62,6 +62,39 @@ TEST_F(LookupTest, NothingFetchedGivesTwoLineBreaks) {
   EXPECT_EQ(window.transcriptionPane().toolTip(), "") << "the next copy takes the reason away";
 }
 
+// The stderr line names a long word by its first 64 characters and "…", cut between
+// characters; a word of 64 is named whole.
+TEST_F(LookupTest, TheNoAnswerLineNamesALongWordByItsStart) {
+  const std::string sixtyThree(63, 'a');
+  const std::string ni = "\xC4\xE3", niUtf8 = "\xE4\xBD\xA0";  // 你 in code page 936, UTF-8
+  const struct {
+    std::string word;
+    std::string named;
+  } cases[] = {
+      {sixtyThree + "b", sixtyThree + "b"},
+      {sixtyThree + "bc", sixtyThree + "b\u2026"},
+      {sixtyThree + ni, sixtyThree + niUtf8},
+      {sixtyThree + ni + ni, sixtyThree + niUtf8 + "\u2026"},
+      {std::string(62, 'a') + ni + ni, std::string(62, 'a') + niUtf8 + niUtf8},
+      {sixtyThree + std::string(4 << 20, 'w'), sixtyThree + "w\u2026"},
+  };
+  Addresses unreachable = web.addresses;
+  unreachable.dictionarySearch = Text(
+      std::string_view("http://127.0.0.1:" + std::to_string(testing::ClosedPort()) + "/search?q="));
+  WordLookup offline(window, note, caption, menu, copy, http, phonemiser, noEntries,
+                     unreachable.dictionarySearch);
+  for (const auto& c : cases) {
+    ::testing::internal::CaptureStderr();
+    offline.LookUp(Text(c.word));
+    ASSERT_TRUE(RunEventsUntil([&] { return !offline.Busy(); }));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::string start = "TELLAVOX: no answer from the dictionary for \"" + c.named + "\": ";
+    EXPECT_TRUE(said.starts_with(start)) << said.substr(0, 300);
+    EXPECT_LT(said.size(), start.size() + 200) << "the word once, then why";
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
+  }
+}
+
 // The note under the transcription pane's first line: not pane text, so no selection or copy
 // of the pane takes it along.
 TEST_F(LookupTest, TheTranscriptionPaneSaysWhatTheLookupCameTo) {

@@ -34,6 +34,26 @@ TEST_F(DictionaryTest, EachWordGoesOutAsOneQueryValue) {
   }
 }
 
+// A long copy goes out whole, in the request line and in the Referer that names the same
+// address, every byte encoded as a short one's are: the bytes on the wire, as sent.
+TEST(DictionaryWireTest, ALongWordGoesOutWholeAsOneQueryValue) {
+  testing::RawServer raw({.response = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"});
+  CurlHttp http{testing::kLoopbackLimits};
+  std::string word, encoded;
+  for (int i = 0; i < 20000; ++i) {
+    word += "a b\xC4\xE3~/";
+    encoded += "a%20b%C4%E3~%2F";
+  }
+  FetchWordResults(http, Text(raw.BaseUrl() + "/search?q="), Text(word));
+  const auto received = raw.Received();
+  ASSERT_EQ(received.size(), 1u);
+  const std::string target = "/search?q=" + encoded + "&keyfrom=fanyi.smartResult";
+  const std::string& wire = received[0];
+  EXPECT_TRUE(wire.starts_with("GET " + target + " HTTP/1.1\r\n")) << wire.substr(0, 80);
+  EXPECT_NE(wire.find("\r\nReferer: " + raw.BaseUrl() + target + "\r\n"), std::string::npos)
+      << "not the same address";
+}
+
 TEST_F(DictionaryTest, CutsTheServersPage) {
   server.Serve(
       "/search", 200,

@@ -56,10 +56,24 @@ TEST(CopiedWordsTest, SplitsOneToEightWordsOfLetters) {
       {"route 66", {}},
       {"I am", {"I", "am"}},
       {"MIXED up", {"MIXED", "up"}},
+      {"MIX it", {}},  // a roman numeral with a vowel letter
+      {"((fox)) -- hen", {"fox", "hen"}},
+      {"(( ))", {}},
+      {"\xA1\xAA fox", {"fox"}},  // an em dash standing alone (A1AA in code page 936)
   };
   for (const auto& [copied, words] : rows) {
     EXPECT_EQ(CopiedWords(Text(copied)), words) << '"' << copied << '"';
   }
+}
+
+// A copy of megabytes is read in place; what it is does not change with its size.
+TEST(CopiedWordsTest, AHugeTokenIsTakenLikeAShortOne) {
+  const std::string vowels(3 << 20, 'a');
+  const std::string ww(3 << 20, 'w');
+  EXPECT_EQ(CopiedWords(Text("(" + vowels + ").")), Words{vowels});
+  EXPECT_EQ(CopiedWords(Text("ice " + ww)), Words{});
+  EXPECT_EQ(CopiedWords(Text(ww + "e-" + vowels)), Words{ww + "e-" + vowels});
+  EXPECT_EQ(CopiedWords(Text(std::string(3 << 20, 'M') + "CMXCIX")), Words{});
 }
 
 TEST(CopiedWordsTest, DistinctWordsKeepTheirFirstPlace) {

@@ -228,7 +228,7 @@ TEST(CurlHttp, HeaderLinesGoOutAsWritten) {
   CurlHttp http{kLoopbackLimits};
   HttpRequest request = Get(raw.BaseUrl() + "/form");
   request.method = "POST";
-  request.headers = "X-Empty:\r\nX-Full: 1\r\n\r\nX-After-Blank: 2";
+  request.headers = "X-Empty:\r\nX-Spaces: \t \r\nX-Full: 1\r\n\r\nX-After-Blank: 2\r\nX-Last:";
   request.body = std::string(3000, 'b');  // large enough for curl to want 100-continue
   EXPECT_TRUE(http.Exchange(request).responded);
   const auto received = raw.Received();
@@ -239,8 +239,11 @@ TEST(CurlHttp, HeaderLinesGoOutAsWritten) {
   EXPECT_NE(wire.find("\r\nX-Empty:\r\n"), std::string::npos) << wire;
   EXPECT_NE(wire.find("\r\nX-Full: 1\r\n"), std::string::npos) << wire;
   EXPECT_NE(wire.find("\r\nX-After-Blank: 2\r\n"), std::string::npos) << wire;
+  // Lines without a value, in the middle and at the very end.
+  EXPECT_NE(wire.find("\r\nX-Spaces:\r\n"), std::string::npos) << wire;
+  EXPECT_NE(wire.find("\r\nX-Last:\r\n"), std::string::npos) << wire;
   EXPECT_EQ(wire.find("Expect"), std::string::npos) << wire;
-  EXPECT_TRUE(wire.ends_with("\r\n\r\n" + request.body));
+  EXPECT_TRUE(wire.ends_with("\r\n\r\n" + std::string(3000, 'b')));
 }
 
 TEST(CurlHttp, BodyPastTheLimitIsAFailure) {
