@@ -188,11 +188,9 @@ int Run(const std::string& britfone) {
       (w[0] >= 'A' && w[0] <= 'Z' ? capitalList : lowerList).insert(lower);
     }
   }
-  struct BritRow {
-    std::string word;
-    std::string reference;
-  };
-  std::vector<BritRow> brit;
+  // The lexicon's pronunciations by word: a word it gives several is right when the
+  // proposal is any of them, as for the US references.
+  std::map<std::string, std::vector<std::string>> brit;
   {
     std::ifstream in(britfone);
     for (std::string line; std::getline(in, line);) {
@@ -208,8 +206,8 @@ int Run(const std::string& britfone) {
         AppendUtf8(phones, c == U'ɐ' ? U'ʌ' : c == U'g' ? U'ɡ' : c);
       }
       if (!PlainWord(word)) continue;
-      brit.push_back(
-          {word, std::string(BareTranscription(DictionaryStyleIpa(phones, Accent::kBritish)))});
+      brit[word].push_back(
+          std::string(BareTranscription(DictionaryStyleIpa(phones, Accent::kBritish))));
     }
   }
   if (cmu.size() < 100000 || lowerList.empty() || (!britfone.empty() && brit.size() < 1000)) {
@@ -219,7 +217,7 @@ int Run(const std::string& britfone) {
   }
   std::vector<std::string> common, rare, names;
   std::set<std::string> britWords;
-  for (const BritRow& row : brit) britWords.insert(row.word);
+  for (const auto& [word, _] : brit) britWords.insert(word);
   for (const auto& [word, _] : cmu) {
     if (!PlainWord(word)) continue;
     // Without the lexicon, common words are the word list's lower-case ones.
@@ -301,7 +299,8 @@ int Run(const std::string& britfone) {
     std::printf("British accent: not measured (give the British lexicon's dev half's path)\n");
     return 0;
   }
-  std::printf("British accent, %zu words of %s:\n", brit.size(), britfone.c_str());
+  std::printf("British accent, %zu words of %s (any of a word's pronunciations counts):\n",
+              brit.size(), britfone.c_str());
   const BritishRules none{false, false, false, false, false, false};
   std::vector<std::pair<std::string, BritishRules>> variants = {{"before (synthesiser)", none}};
   const char* names5[] = {"BATH vowel",   "unstressed prefix", "happY",
@@ -325,10 +324,10 @@ int Run(const std::string& britfone) {
   }
   for (const auto& [name, rules] : variants) {
     Score score;
-    for (const BritRow& row : brit) {
+    for (const auto& [word, references] : brit) {
       const std::string styled =
-          DictionaryStyleIpa(phonemiser.ToIpa(row.word, Accent::kBritish), Accent::kBritish);
-      score.Add(BritishStyle(styled, row.word, dictionary.Entry(row.word), rules), {row.reference});
+          DictionaryStyleIpa(phonemiser.ToIpa(word, Accent::kBritish), Accent::kBritish);
+      score.Add(BritishStyle(styled, word, dictionary.Entry(word), rules), references);
     }
     std::printf("  %-24s %s\n", name.c_str(), score.Line().c_str());
   }
@@ -337,14 +336,14 @@ int Run(const std::string& britfone) {
   const char* show = std::getenv("TELLAVOX_BENCH_SHOW");
   const size_t every = show == nullptr ? 0 : std::strtoul(show, nullptr, 10);
   size_t wrong = 0;
-  for (const BritRow& row : brit) {
+  for (const auto& [word, references] : brit) {
     const std::string got =
-        ProposeTranscription(row.word, Accent::kBritish, dictionary, phonemiser).transcription;
+        ProposeTranscription(word, Accent::kBritish, dictionary, phonemiser).transcription;
     const size_t before = after.stress;
-    after.Add(got, {row.reference});
+    after.Add(got, references);
     if (every > 0 && after.stress == before && ++wrong % every == 0) {
-      std::fprintf(stderr, "%-16s %-22s lexicon [%s]\n", row.word.c_str(), got.c_str(),
-                   row.reference.c_str());
+      std::fprintf(stderr, "%-16s %-22s lexicon [%s]\n", word.c_str(), got.c_str(),
+                   references[0].c_str());
     }
   }
   std::printf("  %-24s %s\n", "after (ProposeTranscription)", after.Line().c_str());

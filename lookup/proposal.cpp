@@ -137,9 +137,11 @@ void PrefixNasal(std::vector<Sound>& sounds, std::string_view spelling) {
     if (!spelling.starts_with(prefix) || spelling.size() <= prefix.size() + 2) continue;
     const char next = spelling[prefix.size()];
     if (next != 'c' && next != 'k' && next != 'g' && next != 'q') continue;
-    // The prefix's nasal: the first consonant after the first vowel.
+    // The prefix's nasal: the first consonant after the first vowel, where the prefix is
+    // unstressed ("English" [ˈɪŋɡlɪʃ] and "conquer" [ˈkɒŋkə] keep their ŋ).
     for (size_t i = 1; i + 1 < sounds.size(); ++i) {
       if (!sounds[i - 1].vowel) continue;
+      if (Stressed(sounds, i - 1)) return;
       if (sounds[i].symbol == U"ŋ") sounds[i].symbol = U"n";
       return;
     }
@@ -201,9 +203,12 @@ void ReducedVowels(std::vector<Sound>& sounds) {
   for (size_t i = 0; i < sounds.size(); ++i) {
     if (!sounds[i].vowel) continue;
     const bool stressed = Stressed(sounds, i);
-    if (!stressed && sounds[i].symbol == U"uː") {
+    // The last vowel keeps its length: "argue" [ˈɑːɡjuː], "venues" [ˈvenjuːz].
+    const bool last = std::none_of(sounds.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                   sounds.end(), [](const Sound& s) { return s.vowel; });
+    if (!stressed && !last && sounds[i].symbol == U"uː") {
       const bool afterJ = i > 1 && sounds[i - 1].symbol == U"j";  // not "unite" [juːˈnaɪt]
-      const bool beforeVowel = i + 1 < sounds.size() && sounds[i + 1].vowel;
+      const bool beforeVowel = sounds[i + 1].vowel;
       if (afterJ || beforeVowel) sounds[i].symbol = U"ʊ";
     }
     if (firstVowel && !stressed && sounds[i].symbol == U"ɒ") {
