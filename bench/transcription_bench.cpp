@@ -301,26 +301,29 @@ int Run(const std::string& britfone) {
   }
   std::printf("British accent, %zu words of %s (any of a word's pronunciations counts):\n",
               brit.size(), britfone.c_str());
-  const BritishRules none{false, false, false, false, false, false};
+  const char* ruleNames[] = {"BATH vowel",   "unstressed prefix", "happY",        "weak endings",
+                             "weak suffixes", "US stress",         "reduced vowels"};
+  constexpr int kRules = 7;
+  const auto flag = [](BritishRules& rules, int r) -> bool& {
+    bool* flags[kRules] = {&rules.bathVowel,    &rules.unstressedPrefix, &rules.happyVowel,
+                           &rules.weakEndings,  &rules.weakSuffixes,     &rules.usStress,
+                           &rules.reducedVowels};
+    return *flags[r];
+  };
+  BritishRules none, all;
+  for (int r = 0; r < kRules; ++r) flag(none, r) = false, flag(all, r) = true;
   std::vector<std::pair<std::string, BritishRules>> variants = {{"before (synthesiser)", none}};
-  const char* names5[] = {"BATH vowel",   "unstressed prefix", "happY",
-                          "weak endings", "US stress",         "reduced vowels"};
-  for (int r = 0; r < 6; ++r) {
+  for (int r = 0; r < kRules; ++r) {
     BritishRules only = none;
-    bool* flags[] = {&only.bathVowel,   &only.unstressedPrefix, &only.happyVowel,
-                     &only.weakEndings, &only.usStress,         &only.reducedVowels};
-    *flags[r] = true;
-    variants.push_back({std::string("only ") + names5[r], only});
+    flag(only, r) = true;
+    variants.push_back({std::string("only ") + ruleNames[r], only});
   }
   // "all but": every rule on, the ones off by default too, but one.
-  const BritishRules all{true, true, true, true, true, true};
   variants.push_back({"all on", all});
-  for (int r = 0; r < 6; ++r) {
+  for (int r = 0; r < kRules; ++r) {
     BritishRules allBut = all;
-    bool* flags[] = {&allBut.bathVowel,   &allBut.unstressedPrefix, &allBut.happyVowel,
-                     &allBut.weakEndings, &allBut.usStress,         &allBut.reducedVowels};
-    *flags[r] = false;
-    variants.push_back({std::string("all but ") + names5[r], allBut});
+    flag(allBut, r) = false;
+    variants.push_back({std::string("all but ") + ruleNames[r], allBut});
   }
   for (const auto& [name, rules] : variants) {
     Score score;

@@ -193,6 +193,39 @@ void WeakEndings(std::vector<Sound>& sounds, std::string_view spelling) {
   if (past || plural) vowel.symbol = U"ɪ";
 }
 
+// The suffixes -ity, -ness, -less and an unstressed -ate, whose vowel British dictionaries
+// write ɪ where the synthesiser reduces it to ə: "ability" [əˈbɪlɪti], "kindness"
+// [ˈkaɪndnɪs], "accurate" [ˈækjʊrɪt].
+void WeakSuffixes(std::vector<Sound>& sounds, std::string_view spelling) {
+  struct Suffix {
+    std::string_view letters;
+    std::u32string_view before;  // the sound before the vowel ("" for any)
+    std::array<std::u32string_view, 2> after;  // the sounds after it ("" ends the list)
+  };
+  static constexpr std::array<Suffix, 6> kSuffixes = {{
+      {"ity", U"", {U"t", U"i"}},
+      {"ities", U"", {U"t", U"i"}},  // then z
+      {"ness", U"n", {U"s", U""}},
+      {"less", U"l", {U"s", U""}},
+      {"ate", U"", {U"t", U""}},
+      {"ates", U"", {U"t", U"s"}},
+  }};
+  for (const Suffix& suffix : kSuffixes) {
+    if (!EndsWith(spelling, suffix.letters)) continue;
+    size_t tail = suffix.after[1].empty() ? 1 : 2;
+    if (suffix.letters == "ities") ++tail;  // the plural's z
+    if (sounds.size() < tail + 2) return;
+    const size_t vowel = sounds.size() - tail - 1;
+    if (sounds[vowel].symbol != U"ə") return;
+    for (size_t k = 0; k < 2 && !suffix.after[k].empty(); ++k) {
+      if (sounds[vowel + 1 + k].symbol != suffix.after[k]) return;
+    }
+    if (!suffix.before.empty() && sounds[vowel - 1].symbol != suffix.before) return;
+    sounds[vowel].symbol = U"ɪ";
+    return;
+  }
+}
+
 // Unstressed vowels British dictionaries write reduced: uː before another vowel or after j in
 // a syllable without stress is ʊ ("mutual" [ˈmjuːtʃʊəl], "communist" [ˈkɒmjʊnɪst]), and the
 // ɒ of a first syllable before the stressed one is ə ("observe" [əbˈzɜːv]).
@@ -298,6 +331,7 @@ std::string BritishStyle(std::string_view styled, std::string_view spelling,
   }
   if (rules.bathVowel) BathVowel(sounds);
   if (rules.weakEndings) WeakEndings(sounds, spelling);
+  if (rules.weakSuffixes) WeakSuffixes(sounds, spelling);
   const bool moved = rules.usStress && UsStress(sounds, usEntry);
   if (rules.happyVowel) HappyVowel(sounds, spelling);
   if (rules.reducedVowels) ReducedVowels(sounds);

@@ -58,13 +58,14 @@ struct BritishRules {
   bool unstressedPrefix = true;  // en-, em-, ex- before the stress: ɪ
   bool happyVowel = true;        // a final unstressed i
   bool weakEndings = false;      // -ed, -es: ɪd, ɪz (measures worse: off)
+  bool weakSuffixes = true;      // -ity, -ness, -less, unstressed -ate: ɪ
   bool usStress = false;         // the US entry's stress where only stress differs (no better)
   bool reducedVowels = true;     // unstressed uː → ʊ, a first unstressed ɒ → ə
 };
 
 /// The synthesiser's British transcription (already in the dictionary's style, "[…]") with
-/// the British rules applied: the BATH vowel, unstressed prefixes, final happY, weak endings,
-/// and usEntry's primary stress (bare, "" for none) where the two disagree only in stress.
+/// the British rules applied: the BATH vowel, unstressed prefixes, final happY, weak endings
+/// and suffixes, and usEntry's primary stress (bare, "" for none) where the two disagree only in stress.
 /// spelling is the word in plain lower-case letters.
 std::string BritishStyle(std::string_view styled, std::string_view spelling,
                          std::string_view usEntry, const BritishRules& rules = {});

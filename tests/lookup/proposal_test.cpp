@@ -107,6 +107,14 @@ TEST(BritishStyleTest, WritesWhatBritishLearnersDictionariesPrint) {
       {"coffee", "[ˈkɒfiː]", "[ˈkɒfi]"},
       {"copies", "[ˈkɒpɪz]", "[ˈkɒpiz]"},
       {"agree", "[əˈɡriː]", "[əˈɡriː]"},
+      // Weak suffixes; a full vowel stays ("unless").
+      {"ability", "[əˈbɪləti]", "[əˈbɪlɪti]"},
+      {"abilities", "[əˈbɪlətiz]", "[əˈbɪlɪtiz]"},
+      {"kindness", "[ˈkaɪndnəs]", "[ˈkaɪndnɪs]"},
+      {"hopeless", "[ˈhəʊpləs]", "[ˈhəʊplɪs]"},
+      {"accurate", "[ˈækjʊrət]", "[ˈækjʊrɪt]"},
+      {"climates", "[ˈklaɪməts]", "[ˈklaɪmɪts]"},
+      {"unless", "[ʌnˈles]", "[ʌnˈles]"},
       // Reduced vowels.
       {"mutual", "[ˈmjuːtʃuːəl]", "[ˈmjuːtʃʊəl]"},
       {"communist", "[ˈkɒmjuːnɪst]", "[ˈkɒmjʊnɪst]"},
