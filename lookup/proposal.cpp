@@ -4,7 +4,9 @@
 #include <array>
 #include <utility>
 
+#include "lookup/british_from_us.h"
 #include "lookup/html.h"
+#include "lookup/ipa_sounds.h"
 #include "lookup/ipa_style.h"
 #include "lookup/latin_letters.h"
 #include "lookup/phrase.h"
@@ -15,65 +17,7 @@ namespace tellavox {
 
 namespace {
 
-constexpr char32_t kPrimary = U'ˈ';
-constexpr char32_t kSecondary = U'ˌ';
-
-// A word of the dictionary-style IPA as sounds: a stress mark, a vowel (with its length
-// mark, or a diphthong) or a consonant.
-struct Sound {
-  std::u32string symbol;
-  bool vowel = false;
-  bool stress() const {
-    return symbol.size() == 1 && (symbol[0] == kPrimary || symbol[0] == kSecondary);
-  }
-};
-
-bool IsVowelLetter(char32_t c) {
-  static constexpr std::u32string_view kVowels = U"aeiouæɑɒɔəɛɜɪʊʌ";
-  return kVowels.find(c) != std::u32string_view::npos;
-}
-
-bool IsDiphthong(char32_t first, char32_t second) {
-  static constexpr std::array<std::u32string_view, 10> kDiphthongs = {
-      U"aɪ", U"aʊ", U"eɪ", U"ɔɪ", U"oʊ", U"əʊ", U"ɪə", U"eə", U"ʊə", U"ɛə"};
-  const std::u32string pair{first, second};
-  return std::find(kDiphthongs.begin(), kDiphthongs.end(), pair) != kDiphthongs.end();
-}
-
-std::vector<Sound> Sounds(std::string_view bare) {
-  const std::u32string text = Utf8ToCodePoints(bare);
-  std::vector<Sound> sounds;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char32_t c = text[i];
-    const char32_t next = i + 1 < text.size() ? text[i + 1] : 0;
-    if (c == U'ː' && !sounds.empty()) {
-      sounds.back().symbol += c;
-    } else if (IsVowelLetter(c)) {
-      const bool diphthong = IsDiphthong(c, next);
-      sounds.push_back({diphthong ? std::u32string{c, next} : std::u32string(1, c), true});
-      if (diphthong) ++i;
-    } else if ((c == U't' && next == U'ʃ') || (c == U'd' && next == U'ʒ')) {
-      sounds.push_back({std::u32string{c, next}, false});
-      ++i;
-    } else {
-      sounds.push_back({std::u32string(1, c), false});
-    }
-  }
-  return sounds;
-}
-
-std::string Written(const std::vector<Sound>& sounds) {
-  std::string out;
-  for (const Sound& s : sounds) {
-    for (char32_t c : s.symbol) AppendUtf8(out, c);
-  }
-  return out;
-}
-
-size_t Nuclei(const std::vector<Sound>& sounds) {
-  return static_cast<size_t>(
-      std::count_if(sounds.begin(), sounds.end(), [](const Sound& s) { return s.vowel; }));
-}
+constexpr char32_t kPrimary = kPrimaryStress;
 
 // Which nucleus (counted from 0) the primary stress mark belongs to; -1 when none.
 int PrimaryNucleus(const std::vector<Sound>& sounds) {
@@ -95,8 +39,6 @@ bool EndsWith(std::string_view s, std::string_view end) {
 bool IsVoicelessFricative(const Sound& s) {
   return s.symbol == U"f" || s.symbol == U"θ" || s.symbol == U"s";
 }
-
-size_t Nuclei(const std::vector<Sound>& sounds);
 
 // Whether the syllable of the vowel at i carries a stress mark; the one syllable of a word
 // of one does, unwritten.
@@ -356,6 +298,7 @@ SourcedTranscription ProposeTranscription(std::string_view copiedWord, Accent ac
   if (accent == Accent::kBritish) {
     std::string spelling = PlainLowerLatin(utf8);
     styled = BritishStyle(styled, spelling, BareTranscription(entry.transcription));
+    styled = BritishFromUsEntries(styled, usDictionary.Entries(utf8), spelling);
   }
   proposal.source = TranscriptionSource::kSynthesised;
   proposal.transcription = std::move(styled);
