@@ -184,7 +184,7 @@ bool Compatible(const Phone& entry, const std::u32string& synthesised) {
   const std::u32string& us = entry.us;
   const std::u32string& s = synthesised;
   if (entry.stress == 0 && Reduced(entry.symbol) && Reduced(s)) return true;
-  if (entry.stress == 0 && Is(us, {U"i", U"iː"}) && s == U"iː") return true;
+  if (entry.stress == 0 && Is(us, {U"i", U"iː"}) && s == U"iː") return true;  // "colleague"
   // Back vowels the US keeps full off the primary stress, British speech reduces.
   if (entry.stress != 1 && s == U"ə" && Is(us, {U"ɑː", U"ɔː", U"oʊ", U"ʊ", U"uː", U"u"}))
     return true;
@@ -204,9 +204,18 @@ bool Compatible(const Phone& entry, const std::u32string& synthesised) {
 
 Phones Merged(const Phones& entry, const Phones& synthesised, std::string_view spelling) {
   Phones merged = entry;
+  size_t lastVowel = 0;
+  for (size_t i = 0; i < entry.size(); ++i) {
+    if (entry[i].vowel) lastVowel = i;
+  }
   for (const auto& [e, s] : Align(entry, synthesised).pairs) {
     if (!e || !s || !entry[*e].vowel || !synthesised[*s].vowel) continue;
     if (Compatible(entry[*e], synthesised[*s].symbol)) merged[*e].symbol = synthesised[*s].symbol;
+  }
+  // happY's i is the last vowel's: inside the word, before a consonant, it is ɪ ("easily"
+  // [ˈiːzɪli]).
+  for (size_t i = 0; i + 1 < merged.size(); ++i) {
+    if (merged[i].symbol == U"i" && i != lastVowel && !merged[i + 1].vowel) merged[i].symbol = U"ɪ";
   }
   // The j British speech keeps before u where the US drops it ("new" [njuː]).
   Phones withJ;

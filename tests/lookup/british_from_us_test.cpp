@@ -54,6 +54,7 @@ TEST(BritishFromUsEntriesTest, TakesTheEntrysConsonantsAndTheSynthesisersSplitVo
       {"[ˈhʌri]", "hurry", {"ˈhɜːri"}, "[ˈhʌri]"},
       {"[ˈmæri]", "marry", {"ˈmɛri"}, "[ˈmæri]"},
       {"[ˈtʃænselə]", "chancellor", {"ˈtʃænsələr"}, "[ˈtʃænsələ]"},
+      {"[ˈiːzili]", "easily", {"ˈiːzəli"}, "[ˈiːzɪli]"},  // happY's i only at the end
       // The j British speech keeps before u; un-.
       {"[njuːz]", "news", {"nuːz"}, "[njuːz]"},
       {"[ʌnˈduː]", "undo", {"ənˈduː"}, "[ʌnˈduː]"},
