@@ -10,8 +10,9 @@
 // sample of CMU words with a regular ending, taken out of the dictionary, proposed again from their
 // bases' entries. Words outside every entry: the same taken-out words that no base covers. British
 // accent, against the dev half of a British lexicon read from the path given on the command line
-// (never shipped, never copied): each rule alone, all on, all on but one, and the rules the
-// proposal uses (those that measure better). "phonemes": the same sounds, stress marks ignored;
+// (never shipped, never copied), by word (any of the lexicon's pronunciations counts): each
+// rule alone, all on, all on but one, the rules the proposal uses (those that measure better),
+// and the proposal itself, which also merges the word's US entries. "phonemes": the same sounds, stress marks ignored;
 // "stress": the same sounds and the primary stress on the same syllable (secondary stress ignored).
 //
 // Usage: tellavox_bench_transcription [britfone-dev.csv] (without it, the US accent and the
@@ -349,7 +350,7 @@ int Run(const std::string& britfone) {
                    references[0].c_str());
     }
   }
-  std::printf("  %-24s %s\n", "after (ProposeTranscription)", after.Line().c_str());
+  std::printf("  %-24s %s\n", "after (rules, US entries)", after.Line().c_str());
   return 0;
 }
 
