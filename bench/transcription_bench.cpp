@@ -12,8 +12,9 @@
 // accent, against the dev half of a British lexicon read from the path given on the command line
 // (never shipped, never copied), by word (any of the lexicon's pronunciations counts): each
 // rule alone, all on, all on but one, the rules the proposal uses (those that measure better),
-// and the proposal itself, which also merges the word's US entries. "phonemes": the same sounds, stress marks ignored;
-// "stress": the same sounds and the primary stress on the same syllable (secondary stress ignored).
+// and the proposal itself, which also merges the word's US entries. "phonemes": the same sounds,
+// stress marks ignored; "stress": the same sounds and the primary stress on the same syllable
+// (secondary stress ignored).
 //
 // Usage: tellavox_bench_transcription [britfone-dev.csv] (without it, the US accent and the
 // costs only: make bench runs every benchmark without arguments)
@@ -302,7 +303,7 @@ int Run(const std::string& britfone) {
   }
   std::printf("British accent, %zu words of %s (any of a word's pronunciations counts):\n",
               brit.size(), britfone.c_str());
-  const char* ruleNames[] = {"BATH vowel",   "unstressed prefix", "happY",        "weak endings",
+  const char* ruleNames[] = {"BATH vowel",    "unstressed prefix", "happY",         "weak endings",
                              "weak suffixes", "US stress",         "reduced vowels"};
   constexpr int kRules = 7;
   const auto flag = [](BritishRules& rules, int r) -> bool& {

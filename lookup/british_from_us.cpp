@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "lookup/ipa_sounds.h"
-#include "lookup/phrase.h"
 #include "lookup/ipa_style.h"
+#include "lookup/phrase.h"
 #include "platform/accent.h"
 #include "text/utf8.h"
 
@@ -71,8 +71,7 @@ bool PrimaryBefore(const Phones& phones, size_t i) {
 // primary: the happY vowel the US entries mark ("newbie" [ˈnuːˌbiː]).
 bool FinalHappy(const Phones& phones, size_t i) {
   const size_t rest = phones.size() - i - 1;
-  const bool ending =
-      rest == 0 || (rest == 1 && Is(phones[i + 1].symbol, {U"z", U"d"}));
+  const bool ending = rest == 0 || (rest == 1 && Is(phones[i + 1].symbol, {U"z", U"d"}));
   return ending && PrimaryBefore(phones, i);
 }
 
@@ -190,10 +189,10 @@ bool Compatible(const Phone& entry, const std::u32string& synthesised) {
     return true;
   if (entry.stress == 0 && Is(us, {U"ə", U"ɪ"}) && Is(s, {U"ɜː", U"aɪ", U"iː", U"eɪ", U"əʊ"}))
     return true;
-  if (us == U"ʌ" && s == U"ɒ") return true;                      // "hover"
-  if (us == U"ɑː" && Is(s, {U"ɒ", U"ɑː", U"ɔː"})) return true;   // "hot", "father", "fallen"
-  if (us == U"æ" && Is(s, {U"æ", U"ɑː"})) return true;           // "bath"
-  if (us == U"ɔː" && Is(s, {U"ɒ", U"ɔː"})) return true;          // "long"
+  if (us == U"ʌ" && s == U"ɒ") return true;                        // "hover"
+  if (us == U"ɑː" && Is(s, {U"ɒ", U"ɑː", U"ɔː"})) return true;     // "hot", "father", "fallen"
+  if (us == U"æ" && Is(s, {U"æ", U"ɑː"})) return true;             // "bath"
+  if (us == U"ɔː" && Is(s, {U"ɒ", U"ɔː"})) return true;            // "long"
   if (us == U"ɜː" && entry.stress != 0 && s == U"ʌ") return true;  // "hurry"
   if (entry.usR && Is(us, {U"ɛ", U"æ"}) && Is(s, {U"eə", U"e", U"æ"})) return true;  // "marry"
   if (entry.usR && Is(us, {U"ɪ", U"iː"}) && Is(s, {U"ɪə", U"ɪ"})) return true;       // "serum"

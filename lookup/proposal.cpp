@@ -141,7 +141,7 @@ void WeakEndings(std::vector<Sound>& sounds, std::string_view spelling) {
 void WeakSuffixes(std::vector<Sound>& sounds, std::string_view spelling) {
   struct Suffix {
     std::string_view letters;
-    std::u32string_view before;  // the sound before the vowel ("" for any)
+    std::u32string_view before;                // the sound before the vowel ("" for any)
     std::array<std::u32string_view, 2> after;  // the sounds after it ("" ends the list)
   };
   static constexpr std::array<Suffix, 6> kSuffixes = {{

@@ -2,8 +2,9 @@
 // each came from, so that the window can mark it: the US pronouncing dictionary's entry (or an
 // inflection built from one) first, the synthesiser for what no entry covers, brought into the
 // dictionary's conventions and, for the British accent, into the style British learners'
-// dictionaries print, its consonants and syllables taken from the US entries where they agree. A phrase is proposed word by word. Nothing here is ever the online
-// dictionary's answer for the copy.
+// dictionaries print, its consonants and syllables taken from the US entries where they agree. A
+// phrase is proposed word by word. Nothing here is ever the online dictionary's answer for the
+// copy.
 #pragma once
 
 #include <string>
@@ -65,8 +66,8 @@ struct BritishRules {
 
 /// The synthesiser's British transcription (already in the dictionary's style, "[…]") with
 /// the British rules applied: the BATH vowel, unstressed prefixes, final happY, weak endings
-/// and suffixes, and usEntry's primary stress (bare, "" for none) where the two disagree only in stress.
-/// spelling is the word in plain lower-case letters.
+/// and suffixes, and usEntry's primary stress (bare, "" for none) where the two disagree only in
+/// stress. spelling is the word in plain lower-case letters.
 std::string BritishStyle(std::string_view styled, std::string_view spelling,
                          std::string_view usEntry, const BritishRules& rules = {});
 
