@@ -173,6 +173,20 @@ int Run(const std::string& britfone) {
     ProposeTranscription(w, Accent::kAmerican, dictionary, phonemiser);
   }
   std::printf("Later synthesised proposals: %.1f ms each\n", Ms(Clock::now() - t0) / 4);
+  // British: the synthesiser's answer (kept from the first round) merged with the US entries.
+  for (const char* w : {"hotel", "mother", "banana", "water"}) {
+    ProposeTranscription(w, Accent::kBritish, dictionary, phonemiser);
+  }
+  t0 = Clock::now();
+  for (int i = 0; i < 1000; ++i) {
+    for (const char* w : {"hotel", "mother", "banana", "water"}) {
+      ProposeTranscription(w, Accent::kBritish, dictionary, phonemiser);
+    }
+  }
+  std::printf(
+      "Later British proposals (rules, US entries; the synthesiser's answer kept): %.1f us "
+      "each\n",
+      Ms(Clock::now() - t0) * 1000.0 / 4000);
   t0 = Clock::now();
   for (int i = 0; i < 1000; ++i)
     ProposeTranscription("hello", Accent::kAmerican, dictionary, phonemiser);
