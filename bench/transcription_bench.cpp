@@ -10,9 +10,11 @@
 // sample of CMU words with a regular ending, taken out of the dictionary, proposed again from their
 // bases' entries. Words outside every entry: the same taken-out words that no base covers. British
 // accent, against the dev half of a British lexicon read from the path given on the command line
-// (never shipped, never copied): each rule alone, all on, all on but one, and the rules the
-// proposal uses (those that measure better). "phonemes": the same sounds, stress marks ignored;
-// "stress": the same sounds and the primary stress on the same syllable (secondary stress ignored).
+// (never shipped, never copied), by word (any of the lexicon's pronunciations counts): each
+// rule alone, all on, all on but one, the rules the proposal uses (those that measure better),
+// and the proposal itself, which also merges the word's US entries. "phonemes": the same sounds,
+// stress marks ignored; "stress": the same sounds and the primary stress on the same syllable
+// (secondary stress ignored).
 //
 // Usage: tellavox_bench_transcription [britfone-dev.csv] (without it, the US accent and the
 // costs only: make bench runs every benchmark without arguments)
@@ -171,6 +173,20 @@ int Run(const std::string& britfone) {
     ProposeTranscription(w, Accent::kAmerican, dictionary, phonemiser);
   }
   std::printf("Later synthesised proposals: %.1f ms each\n", Ms(Clock::now() - t0) / 4);
+  // British: the synthesiser's answer (kept from the first round) merged with the US entries.
+  for (const char* w : {"hotel", "mother", "banana", "water"}) {
+    ProposeTranscription(w, Accent::kBritish, dictionary, phonemiser);
+  }
+  t0 = Clock::now();
+  for (int i = 0; i < 1000; ++i) {
+    for (const char* w : {"hotel", "mother", "banana", "water"}) {
+      ProposeTranscription(w, Accent::kBritish, dictionary, phonemiser);
+    }
+  }
+  std::printf(
+      "Later British proposals (rules, US entries; the synthesiser's answer kept): %.1f us "
+      "each\n",
+      Ms(Clock::now() - t0) * 1000.0 / 4000);
   t0 = Clock::now();
   for (int i = 0; i < 1000; ++i)
     ProposeTranscription("hello", Accent::kAmerican, dictionary, phonemiser);
@@ -188,11 +204,9 @@ int Run(const std::string& britfone) {
       (w[0] >= 'A' && w[0] <= 'Z' ? capitalList : lowerList).insert(lower);
     }
   }
-  struct BritRow {
-    std::string word;
-    std::string reference;
-  };
-  std::vector<BritRow> brit;
+  // The lexicon's pronunciations by word: a word it gives several is right when the
+  // proposal is any of them, as for the US references.
+  std::map<std::string, std::vector<std::string>> brit;
   {
     std::ifstream in(britfone);
     for (std::string line; std::getline(in, line);) {
@@ -208,8 +222,8 @@ int Run(const std::string& britfone) {
         AppendUtf8(phones, c == U'ɐ' ? U'ʌ' : c == U'g' ? U'ɡ' : c);
       }
       if (!PlainWord(word)) continue;
-      brit.push_back(
-          {word, std::string(BareTranscription(DictionaryStyleIpa(phones, Accent::kBritish)))});
+      brit[word].push_back(
+          std::string(BareTranscription(DictionaryStyleIpa(phones, Accent::kBritish))));
     }
   }
   if (cmu.size() < 100000 || lowerList.empty() || (!britfone.empty() && brit.size() < 1000)) {
@@ -219,7 +233,7 @@ int Run(const std::string& britfone) {
   }
   std::vector<std::string> common, rare, names;
   std::set<std::string> britWords;
-  for (const BritRow& row : brit) britWords.insert(row.word);
+  for (const auto& [word, _] : brit) britWords.insert(word);
   for (const auto& [word, _] : cmu) {
     if (!PlainWord(word)) continue;
     // Without the lexicon, common words are the word list's lower-case ones.
@@ -301,34 +315,38 @@ int Run(const std::string& britfone) {
     std::printf("British accent: not measured (give the British lexicon's dev half's path)\n");
     return 0;
   }
-  std::printf("British accent, %zu words of %s:\n", brit.size(), britfone.c_str());
-  const BritishRules none{false, false, false, false, false, false};
+  std::printf("British accent, %zu words of %s (any of a word's pronunciations counts):\n",
+              brit.size(), britfone.c_str());
+  const char* ruleNames[] = {"BATH vowel",    "unstressed prefix", "happY",         "weak endings",
+                             "weak suffixes", "US stress",         "reduced vowels"};
+  constexpr int kRules = 7;
+  const auto flag = [](BritishRules& rules, int r) -> bool& {
+    bool* flags[kRules] = {&rules.bathVowel,    &rules.unstressedPrefix, &rules.happyVowel,
+                           &rules.weakEndings,  &rules.weakSuffixes,     &rules.usStress,
+                           &rules.reducedVowels};
+    return *flags[r];
+  };
+  BritishRules none, all;
+  for (int r = 0; r < kRules; ++r) flag(none, r) = false, flag(all, r) = true;
   std::vector<std::pair<std::string, BritishRules>> variants = {{"before (synthesiser)", none}};
-  const char* names5[] = {"BATH vowel",   "unstressed prefix", "happY",
-                          "weak endings", "US stress",         "reduced vowels"};
-  for (int r = 0; r < 6; ++r) {
+  for (int r = 0; r < kRules; ++r) {
     BritishRules only = none;
-    bool* flags[] = {&only.bathVowel,   &only.unstressedPrefix, &only.happyVowel,
-                     &only.weakEndings, &only.usStress,         &only.reducedVowels};
-    *flags[r] = true;
-    variants.push_back({std::string("only ") + names5[r], only});
+    flag(only, r) = true;
+    variants.push_back({std::string("only ") + ruleNames[r], only});
   }
   // "all but": every rule on, the ones off by default too, but one.
-  const BritishRules all{true, true, true, true, true, true};
   variants.push_back({"all on", all});
-  for (int r = 0; r < 6; ++r) {
+  for (int r = 0; r < kRules; ++r) {
     BritishRules allBut = all;
-    bool* flags[] = {&allBut.bathVowel,   &allBut.unstressedPrefix, &allBut.happyVowel,
-                     &allBut.weakEndings, &allBut.usStress,         &allBut.reducedVowels};
-    *flags[r] = false;
-    variants.push_back({std::string("all but ") + names5[r], allBut});
+    flag(allBut, r) = false;
+    variants.push_back({std::string("all but ") + ruleNames[r], allBut});
   }
   for (const auto& [name, rules] : variants) {
     Score score;
-    for (const BritRow& row : brit) {
+    for (const auto& [word, references] : brit) {
       const std::string styled =
-          DictionaryStyleIpa(phonemiser.ToIpa(row.word, Accent::kBritish), Accent::kBritish);
-      score.Add(BritishStyle(styled, row.word, dictionary.Entry(row.word), rules), {row.reference});
+          DictionaryStyleIpa(phonemiser.ToIpa(word, Accent::kBritish), Accent::kBritish);
+      score.Add(BritishStyle(styled, word, dictionary.Entry(word), rules), references);
     }
     std::printf("  %-24s %s\n", name.c_str(), score.Line().c_str());
   }
@@ -337,17 +355,17 @@ int Run(const std::string& britfone) {
   const char* show = std::getenv("TELLAVOX_BENCH_SHOW");
   const size_t every = show == nullptr ? 0 : std::strtoul(show, nullptr, 10);
   size_t wrong = 0;
-  for (const BritRow& row : brit) {
+  for (const auto& [word, references] : brit) {
     const std::string got =
-        ProposeTranscription(row.word, Accent::kBritish, dictionary, phonemiser).transcription;
+        ProposeTranscription(word, Accent::kBritish, dictionary, phonemiser).transcription;
     const size_t before = after.stress;
-    after.Add(got, {row.reference});
+    after.Add(got, references);
     if (every > 0 && after.stress == before && ++wrong % every == 0) {
-      std::fprintf(stderr, "%-16s %-22s lexicon [%s]\n", row.word.c_str(), got.c_str(),
-                   row.reference.c_str());
+      std::fprintf(stderr, "%-16s %-22s lexicon [%s]\n", word.c_str(), got.c_str(),
+                   references[0].c_str());
     }
   }
-  std::printf("  %-24s %s\n", "after (ProposeTranscription)", after.Line().c_str());
+  std::printf("  %-24s %s\n", "after (rules, US entries)", after.Line().c_str());
   return 0;
 }
 

@@ -41,8 +41,8 @@ size_t LineStart(std::string_view data, size_t from, size_t at) {
   return at;
 }
 
-// Bisection over the sorted lines: the transcription on key's line, or "".
-std::string_view Search(std::string_view data, std::string_view key) {
+// Bisection over the sorted lines: the transcriptions on key's line (tab-separated), or "".
+std::string_view SearchLine(std::string_view data, std::string_view key) {
   if (key.empty()) return {};
   size_t low = 0;
   size_t high = data.size();
@@ -63,6 +63,12 @@ std::string_view Search(std::string_view data, std::string_view key) {
     }
   }
   return {};
+}
+
+// The first transcription on key's line: the word's usual pronunciation.
+std::string_view Search(std::string_view data, std::string_view key) {
+  const std::string_view line = SearchLine(data, key);
+  return line.substr(0, line.find('\t'));
 }
 
 bool EndsWith(std::string_view s, std::string_view end) {
@@ -167,6 +173,17 @@ bool PronouncingDictionary::Loaded() const { return loaded_; }
 
 std::string PronouncingDictionary::Entry(std::string_view word) const {
   return std::string(Search(Data(), Key(word)));
+}
+
+std::vector<std::string> PronouncingDictionary::Entries(std::string_view word) const {
+  std::vector<std::string> entries;
+  std::string_view line = SearchLine(Data(), Key(word));
+  while (!line.empty()) {
+    const size_t tab = line.find('\t');
+    entries.emplace_back(line.substr(0, tab));
+    line = tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1);
+  }
+  return entries;
 }
 
 DictionaryTranscription PronouncingDictionary::Transcribe(std::string_view word) const {

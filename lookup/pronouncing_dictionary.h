@@ -1,7 +1,8 @@
-// The US pronouncing dictionary the program brings: one sorted file of `word<TAB>transcription`
-// lines (lookup/data/us_dictionary_build.cpp writes it), searched in place by bisection over
-// its bytes. The file is found next to the program and mapped only on the first search, so
-// start-up reads none of it; searches after that cost no heap beyond the answer.
+// The US pronouncing dictionary the program brings: one sorted file of
+// `word<TAB>transcription[<TAB>another…]` lines, the usual pronunciation first
+// (lookup/data/us_dictionary_build.cpp writes it), searched in place by bisection over its bytes.
+// The file is found next to the program and mapped only on the first search, so start-up reads none
+// of it; searches after that cost no heap beyond the answer.
 #pragma once
 
 #include <atomic>
@@ -35,10 +36,14 @@ class PronouncingDictionary {
   /// none of whose paths can be mapped finds nothing.
   explicit PronouncingDictionary(std::vector<std::string> paths);
 
-  /// The word's own entry without its brackets ("həˈloʊ"), for a word of letters (UTF-8, any
-  /// case; Latin letters with diacritics are read without them: "Zürich" as zurich);
-  /// "" when it has none. Safe from several threads.
+  /// The word's own entry (its usual pronunciation) without its brackets ("həˈloʊ"), for a word of
+  /// letters (UTF-8, any case; Latin letters with diacritics are read without them: "Zürich" as
+  /// zurich); "" when it has none. Safe from several threads.
   std::string Entry(std::string_view word) const;
+
+  /// Every pronunciation the word's entry gives, the usual one (Entry's) first; none when it
+  /// has no entry.
+  std::vector<std::string> Entries(std::string_view word) const;
 
   /// The word's entry, or a regular inflection of an entry built from it ("zorbs" from zorb's
   /// entry), in brackets.

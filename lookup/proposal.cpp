@@ -4,7 +4,9 @@
 #include <array>
 #include <utility>
 
+#include "lookup/british_from_us.h"
 #include "lookup/html.h"
+#include "lookup/ipa_sounds.h"
 #include "lookup/ipa_style.h"
 #include "lookup/latin_letters.h"
 #include "lookup/phrase.h"
@@ -15,65 +17,7 @@ namespace tellavox {
 
 namespace {
 
-constexpr char32_t kPrimary = U'ˈ';
-constexpr char32_t kSecondary = U'ˌ';
-
-// A word of the dictionary-style IPA as sounds: a stress mark, a vowel (with its length
-// mark, or a diphthong) or a consonant.
-struct Sound {
-  std::u32string symbol;
-  bool vowel = false;
-  bool stress() const {
-    return symbol.size() == 1 && (symbol[0] == kPrimary || symbol[0] == kSecondary);
-  }
-};
-
-bool IsVowelLetter(char32_t c) {
-  static constexpr std::u32string_view kVowels = U"aeiouæɑɒɔəɛɜɪʊʌ";
-  return kVowels.find(c) != std::u32string_view::npos;
-}
-
-bool IsDiphthong(char32_t first, char32_t second) {
-  static constexpr std::array<std::u32string_view, 10> kDiphthongs = {
-      U"aɪ", U"aʊ", U"eɪ", U"ɔɪ", U"oʊ", U"əʊ", U"ɪə", U"eə", U"ʊə", U"ɛə"};
-  const std::u32string pair{first, second};
-  return std::find(kDiphthongs.begin(), kDiphthongs.end(), pair) != kDiphthongs.end();
-}
-
-std::vector<Sound> Sounds(std::string_view bare) {
-  const std::u32string text = Utf8ToCodePoints(bare);
-  std::vector<Sound> sounds;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char32_t c = text[i];
-    const char32_t next = i + 1 < text.size() ? text[i + 1] : 0;
-    if (c == U'ː' && !sounds.empty()) {
-      sounds.back().symbol += c;
-    } else if (IsVowelLetter(c)) {
-      const bool diphthong = IsDiphthong(c, next);
-      sounds.push_back({diphthong ? std::u32string{c, next} : std::u32string(1, c), true});
-      if (diphthong) ++i;
-    } else if ((c == U't' && next == U'ʃ') || (c == U'd' && next == U'ʒ')) {
-      sounds.push_back({std::u32string{c, next}, false});
-      ++i;
-    } else {
-      sounds.push_back({std::u32string(1, c), false});
-    }
-  }
-  return sounds;
-}
-
-std::string Written(const std::vector<Sound>& sounds) {
-  std::string out;
-  for (const Sound& s : sounds) {
-    for (char32_t c : s.symbol) AppendUtf8(out, c);
-  }
-  return out;
-}
-
-size_t Nuclei(const std::vector<Sound>& sounds) {
-  return static_cast<size_t>(
-      std::count_if(sounds.begin(), sounds.end(), [](const Sound& s) { return s.vowel; }));
-}
+constexpr char32_t kPrimary = kPrimaryStress;
 
 // Which nucleus (counted from 0) the primary stress mark belongs to; -1 when none.
 int PrimaryNucleus(const std::vector<Sound>& sounds) {
@@ -95,8 +39,6 @@ bool EndsWith(std::string_view s, std::string_view end) {
 bool IsVoicelessFricative(const Sound& s) {
   return s.symbol == U"f" || s.symbol == U"θ" || s.symbol == U"s";
 }
-
-size_t Nuclei(const std::vector<Sound>& sounds);
 
 // Whether the syllable of the vowel at i carries a stress mark; the one syllable of a word
 // of one does, unwritten.
@@ -137,9 +79,11 @@ void PrefixNasal(std::vector<Sound>& sounds, std::string_view spelling) {
     if (!spelling.starts_with(prefix) || spelling.size() <= prefix.size() + 2) continue;
     const char next = spelling[prefix.size()];
     if (next != 'c' && next != 'k' && next != 'g' && next != 'q') continue;
-    // The prefix's nasal: the first consonant after the first vowel.
+    // The prefix's nasal: the first consonant after the first vowel, where the prefix is
+    // unstressed ("English" [ˈɪŋɡlɪʃ] and "conquer" [ˈkɒŋkə] keep their ŋ).
     for (size_t i = 1; i + 1 < sounds.size(); ++i) {
       if (!sounds[i - 1].vowel) continue;
+      if (Stressed(sounds, i - 1)) return;
       if (sounds[i].symbol == U"ŋ") sounds[i].symbol = U"n";
       return;
     }
@@ -191,6 +135,39 @@ void WeakEndings(std::vector<Sound>& sounds, std::string_view spelling) {
   if (past || plural) vowel.symbol = U"ɪ";
 }
 
+// The suffixes -ity, -ness, -less and an unstressed -ate, whose vowel British dictionaries
+// write ɪ where the synthesiser reduces it to ə: "ability" [əˈbɪlɪti], "kindness"
+// [ˈkaɪndnɪs], "accurate" [ˈækjʊrɪt].
+void WeakSuffixes(std::vector<Sound>& sounds, std::string_view spelling) {
+  struct Suffix {
+    std::string_view letters;
+    std::u32string_view before;                // the sound before the vowel ("" for any)
+    std::array<std::u32string_view, 2> after;  // the sounds after it ("" ends the list)
+  };
+  static constexpr std::array<Suffix, 6> kSuffixes = {{
+      {"ity", U"", {U"t", U"i"}},
+      {"ities", U"", {U"t", U"i"}},  // then z
+      {"ness", U"n", {U"s", U""}},
+      {"less", U"l", {U"s", U""}},
+      {"ate", U"", {U"t", U""}},
+      {"ates", U"", {U"t", U"s"}},
+  }};
+  for (const Suffix& suffix : kSuffixes) {
+    if (!EndsWith(spelling, suffix.letters)) continue;
+    size_t tail = suffix.after[1].empty() ? 1 : 2;
+    if (suffix.letters == "ities") ++tail;  // the plural's z
+    if (sounds.size() < tail + 2) return;
+    const size_t vowel = sounds.size() - tail - 1;
+    if (sounds[vowel].symbol != U"ə") return;
+    for (size_t k = 0; k < 2 && !suffix.after[k].empty(); ++k) {
+      if (sounds[vowel + 1 + k].symbol != suffix.after[k]) return;
+    }
+    if (!suffix.before.empty() && sounds[vowel - 1].symbol != suffix.before) return;
+    sounds[vowel].symbol = U"ɪ";
+    return;
+  }
+}
+
 // Unstressed vowels British dictionaries write reduced: uː before another vowel or after j in
 // a syllable without stress is ʊ ("mutual" [ˈmjuːtʃʊəl], "communist" [ˈkɒmjʊnɪst]), and the
 // ɒ of a first syllable before the stressed one is ə ("observe" [əbˈzɜːv]).
@@ -201,9 +178,12 @@ void ReducedVowels(std::vector<Sound>& sounds) {
   for (size_t i = 0; i < sounds.size(); ++i) {
     if (!sounds[i].vowel) continue;
     const bool stressed = Stressed(sounds, i);
-    if (!stressed && sounds[i].symbol == U"uː") {
+    // The last vowel keeps its length: "argue" [ˈɑːɡjuː], "venues" [ˈvenjuːz].
+    const bool last = std::none_of(sounds.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                   sounds.end(), [](const Sound& s) { return s.vowel; });
+    if (!stressed && !last && sounds[i].symbol == U"uː") {
       const bool afterJ = i > 1 && sounds[i - 1].symbol == U"j";  // not "unite" [juːˈnaɪt]
-      const bool beforeVowel = i + 1 < sounds.size() && sounds[i + 1].vowel;
+      const bool beforeVowel = sounds[i + 1].vowel;
       if (afterJ || beforeVowel) sounds[i].symbol = U"ʊ";
     }
     if (firstVowel && !stressed && sounds[i].symbol == U"ɒ") {
@@ -293,6 +273,7 @@ std::string BritishStyle(std::string_view styled, std::string_view spelling,
   }
   if (rules.bathVowel) BathVowel(sounds);
   if (rules.weakEndings) WeakEndings(sounds, spelling);
+  if (rules.weakSuffixes) WeakSuffixes(sounds, spelling);
   const bool moved = rules.usStress && UsStress(sounds, usEntry);
   if (rules.happyVowel) HappyVowel(sounds, spelling);
   if (rules.reducedVowels) ReducedVowels(sounds);
@@ -317,6 +298,7 @@ SourcedTranscription ProposeTranscription(std::string_view copiedWord, Accent ac
   if (accent == Accent::kBritish) {
     std::string spelling = PlainLowerLatin(utf8);
     styled = BritishStyle(styled, spelling, BareTranscription(entry.transcription));
+    styled = BritishFromUsEntries(styled, usDictionary.Entries(utf8), spelling);
   }
   proposal.source = TranscriptionSource::kSynthesised;
   proposal.transcription = std::move(styled);

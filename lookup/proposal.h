@@ -2,8 +2,9 @@
 // each came from, so that the window can mark it: the US pronouncing dictionary's entry (or an
 // inflection built from one) first, the synthesiser for what no entry covers, brought into the
 // dictionary's conventions and, for the British accent, into the style British learners'
-// dictionaries print. A phrase is proposed word by word. Nothing here is ever the online
-// dictionary's answer for the copy.
+// dictionaries print, its consonants and syllables taken from the US entries where they agree. A
+// phrase is proposed word by word. Nothing here is ever the online dictionary's answer for the
+// copy.
 #pragma once
 
 #include <string>
@@ -41,9 +42,9 @@ SourcedTranscription FromOnlineDictionary(std::string transcription);
 /// The program's transcription of one copied word (a word of CopiedWords: code page 936
 /// bytes) in the accent: for the US accent the pronouncing dictionary's entry or an
 /// inflection built from one, else the synthesiser's; for the British accent the
-/// synthesiser's with the British rules, stressed like the US entry where they disagree only
-/// in stress. One primary stress at most. kNone when neither gives anything. Blocks on the
-/// synthesiser; call it off the GUI thread.
+/// synthesiser's with the British rules, merged with the word's US entries where they are
+/// near it (BritishFromUsEntries). One primary stress at most. kNone when neither gives
+/// anything. Blocks on the synthesiser; call it off the GUI thread.
 SourcedTranscription ProposeTranscription(std::string_view copiedWord, Accent accent,
                                           const PronouncingDictionary& usDictionary,
                                           Phonemiser& phonemiser);
@@ -58,14 +59,15 @@ struct BritishRules {
   bool unstressedPrefix = true;  // en-, em-, ex- before the stress: ɪ
   bool happyVowel = true;        // a final unstressed i
   bool weakEndings = false;      // -ed, -es: ɪd, ɪz (measures worse: off)
+  bool weakSuffixes = true;      // -ity, -ness, -less, unstressed -ate: ɪ
   bool usStress = false;         // the US entry's stress where only stress differs (no better)
   bool reducedVowels = true;     // unstressed uː → ʊ, a first unstressed ɒ → ə
 };
 
 /// The synthesiser's British transcription (already in the dictionary's style, "[…]") with
-/// the British rules applied: the BATH vowel, unstressed prefixes, final happY, weak endings,
-/// and usEntry's primary stress (bare, "" for none) where the two disagree only in stress.
-/// spelling is the word in plain lower-case letters.
+/// the British rules applied: the BATH vowel, unstressed prefixes, final happY, weak endings
+/// and suffixes, and usEntry's primary stress (bare, "" for none) where the two disagree only in
+/// stress. spelling is the word in plain lower-case letters.
 std::string BritishStyle(std::string_view styled, std::string_view spelling,
                          std::string_view usEntry, const BritishRules& rules = {});
 

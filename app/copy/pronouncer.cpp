@@ -24,8 +24,14 @@ void Pronouncer::Supersede() {
   waitingForVoice_ = false;
   sound_.Stop();
   keptWord_ = Text();
+  Forget();
+}
+
+void Pronouncer::Forget() {
+  ++keptFor_;
   kept_[0].reset();
   kept_[1].reset();
+  fetching_[0] = fetching_[1] = false;
 }
 
 void Pronouncer::Play(Accent accent) {
@@ -41,21 +47,27 @@ void Pronouncer::Play(Accent accent) {
   }
   if (!TextEquals(word, keptWord_)) {
     keptWord_ = word;
-    kept_[0].reset();
-    kept_[1].reset();
+    Forget();
   }
   if (const Recording kept = Kept(accent)) {
     PlayRecording(play, accent, word, kept);
     return;
   }
   waitingForVoice_ = true;
-  Http& http = http_;
-  work_.Run([&http, url = voiceUrl_, word,
-             accent] { return FetchVoice(http, url, word, accent, SoundOutput::kMaxEncodedBytes); },
-            [this, play, accent, word](const VoiceAnswer& answer) {
-              OnVoice(play, accent, word, answer);
-            });
-  // A dictionary that keeps the user waiting is passed over; its answer is dropped.
+  waitingAccent_ = accent;
+  // A click before the recording has come waits for the fetch already out.
+  if (!fetching_[Index(accent)]) {
+    fetching_[Index(accent)] = true;
+    Http& http = http_;
+    work_.Run(
+        [&http, url = voiceUrl_, word,
+         accent] { return FetchVoice(http, url, word, accent, SoundOutput::kMaxEncodedBytes); },
+        [this, kept = keptFor_, accent, word](const VoiceAnswer& answer) {
+          OnVoice(kept, accent, word, answer);
+        });
+  }
+  // A dictionary that keeps the user waiting is passed over; its answer, if it comes, is kept
+  // for the next click but not played.
   QTimer::singleShot(voiceWaitMs_, Qt::PreciseTimer, &work_, [this, play, accent, word] {
     if (play != newestPlay_ || !waitingForVoice_) return;
     waitingForVoice_ = false;
@@ -63,16 +75,20 @@ void Pronouncer::Play(Accent accent) {
   });
 }
 
-void Pronouncer::OnVoice(uint64_t play, Accent accent, const Text& word,
+void Pronouncer::OnVoice(uint64_t kept, Accent accent, const Text& word,
                          const VoiceAnswer& answer) {
-  if (play != newestPlay_ || !waitingForVoice_) return;
+  if (shutDown_ || kept != keptFor_) return;
+  fetching_[Index(accent)] = false;
+  Recording bytes;
+  if (answer.answered) bytes = Kept(accent) = std::make_shared<const std::string>(answer.bytes);
+  // The newest play, if it still waits for this recording (a late one is kept, not played).
+  if (!waitingForVoice_ || waitingAccent_ != accent) return;
   waitingForVoice_ = false;
-  if (!answer.answered) {
+  const uint64_t play = newestPlay_;
+  if (!bytes) {
     Speak(play, accent, word, texts::kSynthesisedNote);
     return;
   }
-  const auto bytes = std::make_shared<const std::string>(answer.bytes);
-  Kept(accent) = bytes;
   PlayRecording(play, accent, word, bytes);
 }
 

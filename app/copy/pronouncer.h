@@ -6,7 +6,8 @@
 // sound can be played at all. The word is the current copy's, and only a word or a short
 // phrase (lookup/voice.h) is fetched or spoken: a longer copy plays nothing, and the note
 // says why. The recording of each accent is kept for the copy, so a click again plays it
-// without a fetch. Nothing plays by itself: only Play starts anything, and a newer copy or
+// without a fetch, and a click while it is still on its way waits for the same fetch.
+// Nothing plays by itself: only Play starts anything, and a newer copy or
 // play drops whatever an older one was waiting for.
 #pragma once
 
@@ -53,10 +54,12 @@ class Pronouncer {
  private:
   using Recording = std::shared_ptr<const std::string>;
 
-  void OnVoice(uint64_t play, Accent accent, const Text& word, const VoiceAnswer& answer);
+  void OnVoice(uint64_t kept, Accent accent, const Text& word, const VoiceAnswer& answer);
+  void Forget();
   void PlayRecording(uint64_t play, Accent accent, const Text& word, const Recording& bytes);
   void Speak(uint64_t play, Accent accent, const Text& word, const QString& why);
-  Recording& Kept(Accent accent) { return kept_[accent == Accent::kBritish ? 0 : 1]; }
+  static int Index(Accent accent) { return accent == Accent::kBritish ? 0 : 1; }
+  Recording& Kept(Accent accent) { return kept_[Index(accent)]; }
 
   TranscriptionNote& note_;
   const CurrentCopy& copy_;
@@ -67,10 +70,13 @@ class Pronouncer {
   BackgroundWork work_;
   uint64_t newestPlay_ = 0;       // only the newest play's steps go on
   bool waitingForVoice_ = false;  // the newest play's recording has not come or timed out yet
+  Accent waitingAccent_ = Accent::kBritish;  // the accent it waits for
   bool shutDown_ = false;
-  // The dictionary's recordings of keptWord_, per accent (Accent order); null: none kept.
+  // The dictionary's recordings of keptWord_, per accent (Index order); null: none kept.
   Text keptWord_;
+  uint64_t keptFor_ = 0;  // counts the words kept for: a fetch for an earlier one is nobody's
   Recording kept_[2];
+  bool fetching_[2] = {false, false};  // a fetch of keptWord_'s recording is out
 };
 
 }  // namespace tellavox

@@ -1,16 +1,19 @@
 // Build step: the CMU Pronouncing Dictionary, as its npm wrapper's index.js carries it (one
 // `"word": "ARPABET",` line per pronunciation), written as the program's US dictionary file:
 // one line per word, `word<TAB>transcription`, sorted by the word's bytes, the transcription
-// in the dictionary's American style without its brackets. Only a word's first pronunciation
-// is kept ("word(2)" lines are the others): a proposal is one transcription.
+// in the dictionary's American style without its brackets; a word's other pronunciations
+// ("word(2)" lines) follow its first, each after a tab: a US proposal is the first, and the
+// British rules choose among them all.
 //
 // Usage: tellavox_us_dictionary_build <index.js> <output>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "lookup/arpabet.h"
 
@@ -24,7 +27,8 @@ int main(int argc, char** argv) {
     std::cerr << argv[0] << ": cannot read " << argv[1] << "\n";
     return 1;
   }
-  std::map<std::string, std::string> entries;  // sorted by bytes
+  // Sorted by bytes; a word's pronunciations by their number ("word" is 1, "word(2)" 2).
+  std::map<std::string, std::map<int, std::string>> entries;
   size_t skipped = 0;
   std::string line;
   while (std::getline(in, line)) {
@@ -32,7 +36,13 @@ int main(int argc, char** argv) {
     const size_t open = line.find('"');
     const size_t colon = line.find("\": \"", open == std::string::npos ? 0 : open + 1);
     if (open == std::string::npos || colon == std::string::npos) continue;
-    const std::string word = line.substr(open + 1, colon - open - 1);
+    std::string word = line.substr(open + 1, colon - open - 1);
+    int number = 1;
+    const size_t paren = word.find('(');
+    if (paren != std::string::npos && word.back() == ')') {
+      number = std::atoi(word.c_str() + paren + 1);
+      word.resize(paren);
+    }
     const size_t valueStart = colon + 4;
     const size_t valueEnd = line.find('"', valueStart);
     if (valueEnd == std::string::npos) continue;
@@ -43,7 +53,8 @@ int main(int argc, char** argv) {
       ++skipped;
       continue;
     }
-    entries.emplace(word, ipa);
+    if (number < 1) continue;
+    entries[word].emplace(number, ipa);
   }
   if (entries.size() < 100000) {
     std::cerr << argv[0] << ": only " << entries.size() << " entries in " << argv[1] << "\n";
@@ -52,7 +63,18 @@ int main(int argc, char** argv) {
   const std::string temporary = std::string(argv[2]) + ".part";
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    for (const auto& [word, ipa] : entries) out << word << '\t' << ipa << '\n';
+    for (const auto& [word, pronunciations] : entries) {
+      out << word;
+      std::vector<const std::string*> written;  // two readings may style alike
+      for (const auto& [number, ipa] : pronunciations) {
+        bool again = false;
+        for (const std::string* w : written) again = again || *w == ipa;
+        if (again) continue;
+        written.push_back(&ipa);
+        out << '\t' << ipa;
+      }
+      out << '\n';
+    }
     if (!out) {
       std::cerr << argv[0] << ": cannot write " << temporary << "\n";
       return 1;

@@ -201,6 +201,39 @@ TEST_F(PronouncerTest, TheRecordingOfEachAccentIsKeptForTheCopy) {
   EXPECT_EQ(std::count(targets.begin(), targets.end(), "/voice?audio=broken&type=1"), 2);
 }
 
+// Clicks while the recording is still on its way wait for the one fetch, and the newest plays
+// it once; a recording that comes after the wait is kept for the next click.
+TEST_F(PronouncerTest, ClicksBeforeTheRecordingComesShareItsFetch) {
+  web.Page("/voice", kMp3);
+  web.Hold("/voice");
+  Copied("hello");
+  pronouncer.Play(Accent::kBritish);
+  ASSERT_TRUE(RunEventsUntil([this] { return VoiceTargets().size() == 1; }));
+  pronouncer.Play(Accent::kBritish);
+  pronouncer.Play(Accent::kBritish);
+  web.Release("/voice");
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_EQ(VoiceTargets(), std::vector<std::string>{"/voice?audio=hello&type=1"});
+  ASSERT_EQ(sound.Plays().size(), 1u);
+  EXPECT_EQ(sound.Plays()[0].bytes, kMp3);
+
+  // Too late for its click: spoken instead, then kept.
+  copy.Begin();
+  pronouncer.Supersede();
+  Copied("slow");
+  web.Hold("/voice");
+  pronouncer.Play(Accent::kAmerican);
+  ASSERT_TRUE(RunEventsUntil([this] { return sound.Plays().size() == 2; }, 6000));
+  EXPECT_TRUE(sound.Plays()[1].speech);
+  web.Release("/voice");
+  ASSERT_TRUE(RunUntilIdle());
+  pronouncer.Play(Accent::kAmerican);
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_EQ(VoiceTargets().size(), 2u);
+  ASSERT_EQ(sound.Plays().size(), 3u);
+  EXPECT_EQ(sound.Plays()[2].bytes, kMp3);
+}
+
 // A recording that decodes to less than a word is no pronunciation: the synthesiser speaks the
 // word, and the note says why.
 TEST_F(PronouncerTest, AFragmentOfARecordingIsSpokenBySynthesisAndSaid) {

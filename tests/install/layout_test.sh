@@ -45,10 +45,10 @@ for f in $(cd "$prefix" && find share -type f); do
 done
 
 # The US pronouncing dictionary, where the program looks for it relative to bin/: the build's
-# file, entries in the dictionary's style.
+# file, entries in the dictionary's style, the usual pronunciation first.
 cmp -s "$prefix/share/tellavox/us_dictionary.tsv" "$build/share/tellavox/us_dictionary.tsv" ||
   fail "the installed US dictionary is not the build's"
-grep -qx $'hello\thəˈloʊ' "$prefix/share/tellavox/us_dictionary.tsv" ||
+grep -qx $'hello\thəˈloʊ\thɛˈloʊ' "$prefix/share/tellavox/us_dictionary.tsv" ||
   fail "the installed US dictionary has no entry for hello"
 
 # Each PNG is as large as the folder it is in says (width and height from its IHDR chunk).

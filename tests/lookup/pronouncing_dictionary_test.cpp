@@ -61,6 +61,23 @@ TEST(PronouncingDictionaryTest, FindsEveryEntryAndNothingBetween) {
   EXPECT_EQ(dictionary.Entry("ca\tt"), "");
 }
 
+// A word's other pronunciations follow its usual one on its line; only the usual one is its
+// entry and its inflections' base.
+TEST(PronouncingDictionaryTest, KeepsAWordsOtherPronunciationsAfterItsUsualOne) {
+  constexpr std::string_view kTwo =
+      "read\triːd\trɛd\n"
+      "reader\tˈriːdər\n"
+      "the\tðə\tðʌ\tði\n";
+  const PronouncingDictionary dictionary(kTwo);
+  EXPECT_EQ(dictionary.Entry("read"), "riːd");
+  EXPECT_EQ(dictionary.Entries("read"), (std::vector<std::string>{"riːd", "rɛd"}));
+  EXPECT_EQ(dictionary.Entries("the"), (std::vector<std::string>{"ðə", "ðʌ", "ði"}));
+  EXPECT_EQ(dictionary.Entries("reader"), std::vector<std::string>{"ˈriːdər"});
+  EXPECT_TRUE(dictionary.Entries("thee").empty());
+  EXPECT_EQ(dictionary.Transcribe("reads").transcription, "[riːdz]");
+  EXPECT_EQ(dictionary.Transcribe("the").transcription, "[ðə]");
+}
+
 TEST(PronouncingDictionaryTest, BuildsRegularInflectionsFromAnEntry) {
   const PronouncingDictionary dictionary(kData);
   const std::pair<const char*, const char*> rows[] = {
@@ -154,17 +171,30 @@ TEST(InstalledUsDictionaryTest, BuiltFileIsSortedAndSearchable) {
   ASSERT_TRUE(file) << TELLAVOX_TEST_US_DICTIONARY;
   std::string previous;
   size_t lines = 0;
+  size_t others = 0;
   for (std::string line; std::getline(file, line); ++lines) {
     const size_t tab = line.find('\t');
     ASSERT_NE(tab, std::string::npos) << line;
     const std::string word = line.substr(0, tab);
     ASSERT_LT(previous, word) << "line " << lines;
-    const std::u32string ipa = Utf8ToCodePoints(line.substr(tab + 1));
-    ASSERT_FALSE(ipa.empty()) << line;
-    ASSERT_LE(std::count(ipa.begin(), ipa.end(), U'ˈ'), 1) << line;
+    // Each pronunciation, tab-separated, has at most one primary stress, and none repeats.
+    std::vector<std::u32string> pronunciations;
+    for (size_t start = tab + 1;;) {
+      const size_t end = line.find('\t', start);
+      pronunciations.push_back(Utf8ToCodePoints(line.substr(start, end - start)));
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+    for (const std::u32string& ipa : pronunciations) {
+      ASSERT_FALSE(ipa.empty()) << line;
+      ASSERT_LE(std::count(ipa.begin(), ipa.end(), U'ˈ'), 1) << line;
+      ASSERT_EQ(std::count(pronunciations.begin(), pronunciations.end(), ipa), 1) << line;
+    }
+    others += pronunciations.size() - 1;
     previous = word;
   }
   EXPECT_GT(lines, 120000u);
+  EXPECT_GT(others, 5000u);  // "word(2)" lines and on
 
   const PronouncingDictionary dictionary(std::vector<std::string>{TELLAVOX_TEST_US_DICTIONARY});
   const std::pair<const char*, const char*> rows[] = {
@@ -174,6 +204,9 @@ TEST(InstalledUsDictionaryTest, BuiltFileIsSortedAndSearchable) {
   for (const auto& [word, expected] : rows) {
     EXPECT_EQ(dictionary.Transcribe(word).transcription, expected) << word;
   }
+  // The usual pronunciation first, the others after it.
+  EXPECT_EQ(dictionary.Entries("detail"), (std::vector<std::string>{"dɪˈteɪl", "ˈdiːteɪl"}));
+  EXPECT_EQ(dictionary.Entry("detail"), "dɪˈteɪl");
 }
 
 }  // namespace

@@ -100,15 +100,27 @@ TEST(BritishStyleTest, WritesWhatBritishLearnersDictionariesPrint) {
       {"extra", "[ˈekstrə]", "[ˈekstrə]"},
       {"increased", "[ɪŋˈkriːst]", "[ɪnˈkriːst]"},
       {"think", "[θɪŋk]", "[θɪŋk]"},
+      {"english", "[ˈɪŋɡlɪʃ]", "[ˈɪŋɡlɪʃ]"},  // a stressed prefix keeps its ŋ
+      {"conquer", "[ˈkɒŋkə]", "[ˈkɒŋkə]"},
       // Final happY, also before the -s and -d of a y word.
       {"city", "[ˈsɪtɪ]", "[ˈsɪti]"},
       {"coffee", "[ˈkɒfiː]", "[ˈkɒfi]"},
       {"copies", "[ˈkɒpɪz]", "[ˈkɒpiz]"},
       {"agree", "[əˈɡriː]", "[əˈɡriː]"},
+      // Weak suffixes; a full vowel stays ("unless").
+      {"ability", "[əˈbɪləti]", "[əˈbɪlɪti]"},
+      {"abilities", "[əˈbɪlətiz]", "[əˈbɪlɪtiz]"},
+      {"kindness", "[ˈkaɪndnəs]", "[ˈkaɪndnɪs]"},
+      {"hopeless", "[ˈhəʊpləs]", "[ˈhəʊplɪs]"},
+      {"accurate", "[ˈækjʊrət]", "[ˈækjʊrɪt]"},
+      {"climates", "[ˈklaɪməts]", "[ˈklaɪmɪts]"},
+      {"unless", "[ʌnˈles]", "[ʌnˈles]"},
       // Reduced vowels.
       {"mutual", "[ˈmjuːtʃuːəl]", "[ˈmjuːtʃʊəl]"},
       {"communist", "[ˈkɒmjuːnɪst]", "[ˈkɒmjʊnɪst]"},
       {"unite", "[juːˈnaɪt]", "[juːˈnaɪt]"},
+      {"argue", "[ˈɑːɡjuː]", "[ˈɑːɡjuː]"},  // the last vowel keeps its length
+      {"venues", "[ˈvenjuːz]", "[ˈvenjuːz]"},
       {"observe", "[ɒbˈzɜːv]", "[əbˈzɜːv]"},
       // More than one word, or nothing: as given.
       {"ice cream", "[aɪs kriːm]", "[aɪs kriːm]"},
