@@ -249,6 +249,14 @@ int PrimaryVowel(const Phones& phones) {
   return -1;
 }
 
+// The stress of the vowel counted from 0 (0, 1 or 2).
+int StressOfVowel(const Phones& phones, int vowel) {
+  for (const Phone& p : phones) {
+    if (p.vowel && vowel-- == 0) return p.stress;
+  }
+  return 0;
+}
+
 // The vowel with the primary stress; "" when none.
 std::u32string Stressed(const Phones& phones) {
   for (const Phone& p : phones) {
@@ -310,10 +318,18 @@ std::string BritishFromUsEntries(std::string_view synthesised,
   if (VowelDifferences(written, heard) >= 2) return std::string(synthesised);
   // The primary stress on another syllable, or another vowel in it, is the accents' own
   // difference ("café" [ˈkæfeɪ], US [kəˈfeɪ]; "tomato" [təˈmɑːtəʊ], US [təˈmeɪtoʊ]), and the
-  // reduced vowels follow the stress: the British synthesiser's stands.
-  if (VowelCount(written) == VowelCount(heard) &&
-      (PrimaryVowel(written) != PrimaryVowel(heard) || Stressed(written) != Stressed(heard))) {
-    return std::string(synthesised);
+  // reduced vowels follow the stress: the British synthesiser's stands. Not where one of the
+  // two also stresses the other's primary syllable, so that only the choice of primary
+  // differs, as in compounds ("outreach" [ˈaʊˌtriːtʃ]): the dictionary knows those better.
+  if (VowelCount(written) == VowelCount(heard)) {
+    const int mine = PrimaryVowel(written);
+    const int theirs = PrimaryVowel(heard);
+    const bool bothStressed =
+        mine != theirs && mine >= 0 && theirs >= 0 &&
+        (StressOfVowel(written, theirs) == 2 || StressOfVowel(heard, mine) == 2);
+    if (!bothStressed && (mine != theirs || Stressed(written) != Stressed(heard))) {
+      return std::string(synthesised);
+    }
   }
   return merged;
 }

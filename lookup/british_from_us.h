@@ -5,8 +5,9 @@
 // a dictionary knows better than letter rules; the synthesiser gives the vowels the two
 // accents split differently (the US ɑː is ɒ or ɑː, æ may be ɑː, the reduced vowels). Where
 // the two still disagree in more than one vowel the entry is another reading of the
-// spelling, and where they put the primary stress on different syllables the accents differ
-// in stress: then the synthesiser's transcription stands.
+// spelling, and where they put the primary stress on different syllables (but for compounds,
+// where both stress both) the accents differ in stress: then the synthesiser's transcription
+// stands.
 #pragma once
 
 #include <string>

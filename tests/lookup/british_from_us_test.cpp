@@ -64,6 +64,9 @@ TEST(BritishFromUsEntriesTest, TakesTheEntrysConsonantsAndTheSynthesisersSplitVo
       // The accents' own difference in stress, or in the stressed vowel: the synthesiser's.
       {"[ˈkæfeɪ]", "cafe", {"kəˈfeɪ"}, "[ˈkæfeɪ]"},
       {"[təˈmɑːtəʊ]", "tomato", {"təˈmeɪtoʊ"}, "[təˈmɑːtəʊ]"},
+      // But where both stress both syllables and only the primary differs, the entry's.
+      {"[aʊˈtriːtʃ]", "outreach", {"ˈaʊˌtriːtʃ"}, "[ˈaʊˌtriːtʃ]"},
+      {"[ˌmæɡəˈziːn]", "magazine", {"ˈmæɡəˌziːn"}, "[ˈmæɡəˌziːn]"},
       // Far from the synthesiser's (two vowels or more differ): the synthesiser's.
       {"[ˈpɪkəfɔːd]", "pickford", {"ˈpɪkfɛrd"}, "[ˈpɪkəfɔːd]"},
       // Nothing to merge.
