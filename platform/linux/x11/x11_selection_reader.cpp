@@ -2,7 +2,6 @@
 
 #include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <malloc.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -14,12 +13,14 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "platform/clipboard.h"
+#include "platform/linux/x11/x11_requestor_windows.h"
+#include "platform/linux/x11/x11_text_targets.h"
 #include "platform/secret_memory.h"
-#include "text/utf8.h"
 
 namespace tellavox {
 
@@ -49,13 +50,12 @@ constexpr size_t kLargeBytes = size_t{1} << 20;
 struct X11SelectionReader::State {
   Display* display = nullptr;  // Xlib's view of the connection, for its text conversions
   xcb_connection_t* c = nullptr;
+  X11TextTargets texts;
   int stopFd = -1;
   xcb_window_t root = XCB_NONE;
   xcb_window_t listener = XCB_NONE;
   uint8_t xfixesFirstEvent = 0;
-  xcb_atom_t clipboard = XCB_NONE, targets = XCB_NONE, utf8String = XCB_NONE,
-             textPlainUtf8 = XCB_NONE, text = XCB_NONE, compoundText = XCB_NONE,
-             textPlain = XCB_NONE, cString = XCB_NONE, incr = XCB_NONE, property = XCB_NONE,
+  xcb_atom_t clipboard = XCB_NONE, targets = XCB_NONE, incr = XCB_NONE, property = XCB_NONE,
              marker = XCB_NONE, secretHint = XCB_NONE;
   SelectionLimits limits;
   SecretMemory secrets;
@@ -88,10 +88,8 @@ struct X11SelectionReader::State {
     bool wrongType = false;    // some answer to a text target was not text (INTEGER, ATOM)
     std::string data;
   };
-  std::vector<Read> reads;  // the newest last
-  // Requestor windows made and not destroyed: those of the reads, and those free for reuse.
-  std::vector<xcb_window_t> spare;
-  size_t windows = 0;
+  std::vector<Read> reads;                     // the newest last
+  std::optional<X11RequestorWindows> windows;  // made at Open, once the root is known
   const std::function<void(SelectionRead)>* report = nullptr;
 
   ~State() {
@@ -144,21 +142,11 @@ struct X11SelectionReader::State {
     Ask(reads.back(), targets);
   }
 
-  // A window free for a new read: a spare one, or a new one while the pool has room. With
-  // every window waiting for an owner, the read that has waited longest gives its window up.
+  // A window free for a new read. With every window waiting for an owner, the read that has
+  // waited longest gives its window up.
   xcb_window_t TakeWindow() {
-    if (!spare.empty()) {
-      xcb_window_t w = spare.back();
-      spare.pop_back();
-      return w;
-    }
-    if (windows >= kWindows && !reads.empty()) DestroyWindowOf(reads.front());
-    xcb_window_t w = xcb_generate_id(c);
-    uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_create_window(c, 0, w, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
-    ++windows;
-    return w;
+    if (windows->Full() && !reads.empty()) DestroyWindowOf(reads.front());
+    return windows->Take();
   }
 
   void Ask(const Read& r, xcb_atom_t target) {
@@ -233,7 +221,7 @@ struct X11SelectionReader::State {
       return std::find(offered.begin(), offered.end(), a) != offered.end();
     };
     r.own = has(marker);
-    for (xcb_atom_t a : TextTargets()) {
+    for (xcb_atom_t a : texts.Asked()) {
       if (has(a)) r.candidates.push_back(a);
     }
     r.offeredText = !r.candidates.empty();
@@ -244,24 +232,13 @@ struct X11SelectionReader::State {
     AskNextText(r);
   }
 
-  // The text targets asked for, best first: Unicode ones, then ISO 8859-1, then those whose
-  // answer says its own encoding (TEXT, COMPOUND_TEXT), then plain text taken as ISO 8859-1.
-  std::vector<xcb_atom_t> TextTargets() const {
-    return {utf8String, textPlainUtf8, XCB_ATOM_STRING, text, compoundText, textPlain};
-  }
   // Owners that cannot list their targets may still hand out text.
   void AssumeCommonTargets(Read& r) {
-    r.candidates = TextTargets();
+    r.candidates = texts.Asked();
     r.offeredText = true;
   }
 
-  // Whether an answer holds text: bytes of a text type. INTEGER or ATOM data is not.
-  bool IsText(const Property& p) const {
-    const xcb_atom_t types[] = {utf8String,   textPlainUtf8, XCB_ATOM_STRING, text,
-                                compoundText, textPlain,     cString};
-    return p.format == 8 &&
-           std::find(std::begin(types), std::end(types), p.type) != std::end(types);
-  }
+  bool IsText(const Property& p) const { return texts.IsText(p.type, p.format); }
 
   void AskNextText(Read& r) {
     if (r.candidates.empty()) return Finish(r, "");
@@ -314,33 +291,10 @@ struct X11SelectionReader::State {
     return p;
   }
 
-  // The text's bytes as UTF-8, by what was asked for and what the owner said they are.
-  std::string ToUtf8(xcb_atom_t target, xcb_atom_t type, std::string bytes) const {
-    if (target == utf8String || target == textPlainUtf8) return bytes;
-    if (target == XCB_ATOM_STRING || target == textPlain) return Latin1ToUtf8(bytes);
-    // TEXT and COMPOUND_TEXT: the answer's type names the encoding.
-    if (type == utf8String || type == textPlainUtf8) return bytes;
-    if (type == compoundText) return CompoundTextToUtf8(bytes);
-    return Latin1ToUtf8(bytes);  // STRING, C_STRING
-  }
-
-  std::string CompoundTextToUtf8(const std::string& bytes) const {
-    XTextProperty property{reinterpret_cast<unsigned char*>(const_cast<char*>(bytes.data())),
-                           compoundText, 8, static_cast<unsigned long>(bytes.size())};
-    char** list = nullptr;
-    int count = 0;
-    // The atoms it compares with were interned at Open, so this makes no round trip.
-    int rc = Xutf8TextPropertyToTextList(display, &property, &list, &count);
-    std::string utf8;
-    if (rc >= 0 && count > 0 && list != nullptr) utf8 = list[0];  // a NUL ends the text
-    if (list != nullptr) XFreeStringList(list);
-    return utf8;
-  }
-
   // The owner's last answer is in: the text is reported, or remembered when it is secret.
   void Finish(Read& r, std::string bytes) {
     const bool large = bytes.size() > kLargeBytes;
-    std::string utf8 = ToUtf8(r.target, r.type, std::move(bytes));
+    std::string utf8 = texts.ToUtf8(r.target, r.type, std::move(bytes));
     if (r.secret) {
       secrets.RememberAndWipe(utf8);
       return Release(r);
@@ -381,14 +335,13 @@ struct X11SelectionReader::State {
 
   // The owner's last answer is in: the window is free for another read.
   void Release(Read& r) {
-    spare.push_back(r.window);
+    windows->Give(r.window);
     Erase(r);
   }
 
   // The owner never answered within the long bound: its window goes.
   void DestroyWindowOf(Read& r) {
-    xcb_destroy_window(c, r.window);
-    --windows;
+    windows->Destroy(r.window);
     Erase(r);
   }
 
@@ -422,9 +375,7 @@ struct X11SelectionReader::State {
 
   void EndAll() {
     while (!reads.empty()) DestroyWindowOf(reads.back());
-    for (xcb_window_t w : spare) xcb_destroy_window(c, w);
-    spare.clear();
-    windows = 0;
+    windows->DestroySpare();
   }
 };
 
@@ -442,6 +393,7 @@ std::unique_ptr<X11SelectionReader> X11SelectionReader::Open(const std::string& 
   s->display = XOpenDisplay(display.empty() ? nullptr : display.c_str());
   if (s->display == nullptr) return nullptr;
   s->c = XGetXCBConnection(s->display);
+  s->texts.display = s->display;
   XSetEventQueueOwner(s->display, XCBOwnsEventQueue);
   if (xcb_connection_has_error(s->c)) return nullptr;
   const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(s->c, &xcb_xfixes_id);
@@ -456,6 +408,7 @@ std::unique_ptr<X11SelectionReader> X11SelectionReader::Open(const std::string& 
   for (int i = 0; i < screen && it.rem > 0; ++i) xcb_screen_next(&it);
   if (it.rem == 0) return nullptr;
   s->root = it.data->root;
+  s->windows.emplace(s->c, s->root, kWindows);
 
   // Interned through Xlib, so that its own atom cache holds those its conversions look up.
   const char* names[] = {"CLIPBOARD",
@@ -470,9 +423,10 @@ std::unique_ptr<X11SelectionReader> X11SelectionReader::Open(const std::string& 
                          "_TELLAVOX_SELECTION",
                          ownMarker.c_str(),
                          kSecretHintMimeType};
-  xcb_atom_t* atoms[] = {&s->clipboard, &s->targets,      &s->utf8String, &s->textPlainUtf8,
-                         &s->text,      &s->compoundText, &s->textPlain,  &s->cString,
-                         &s->incr,      &s->property,     &s->marker,     &s->secretHint};
+  X11TextTargets& t = s->texts;
+  xcb_atom_t* atoms[] = {&s->clipboard, &s->targets,     &t.utf8String, &t.textPlainUtf8,
+                         &t.text,       &t.compoundText, &t.textPlain,  &t.cString,
+                         &s->incr,      &s->property,    &s->marker,    &s->secretHint};
   static_assert(std::size(names) == std::size(atoms));
   Atom interned[std::size(names)];
   if (!XInternAtoms(s->display, const_cast<char**>(names), static_cast<int>(std::size(names)),
