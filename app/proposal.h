@@ -6,6 +6,8 @@
 #include <array>
 #include <string>
 
+#include "wordlist/word_list.h"
+
 namespace tellavox {
 
 /// How a proposed transcription came about.
@@ -25,5 +27,24 @@ struct ProposedTranscription {
 
 /// One proposal per accent, in Accent order.
 using Proposal = std::array<ProposedTranscription, 2>;
+
+/// The word list's name for where a proposal came from.
+inline RowSource RowSourceOf(ProposalKind kind) {
+  switch (kind) {
+    case ProposalKind::kNone:
+      return RowSource::kNone;
+    case ProposalKind::kWordByWord:
+      return RowSource::kWordByWord;
+    case ProposalKind::kPartlySynthesised:
+      return RowSource::kPartlySynthesised;
+    case ProposalKind::kSynthesised:
+      return RowSource::kSynthesised;
+    case ProposalKind::kPronouncingDictionary:
+      return RowSource::kPronouncingDictionary;
+    case ProposalKind::kWordByWordWithEntries:
+      return RowSource::kWordByWordWithEntries;
+  }
+  return RowSource::kNone;
+}
 
 }  // namespace tellavox

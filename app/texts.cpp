@@ -19,11 +19,24 @@ const std::array<QString, 2> kAccentNames = {QStringLiteral("英"), QStringLiter
 const QString kCopyEntry = QStringLiteral("复制 %1 %2");
 const QString kCopiedWhatTip = QStringLiteral("已复制 %1");
 const std::array<QString, 2> kPlayEntries = {QStringLiteral("朗读 英"), QStringLiteral("朗读 美")};
-const QString kWordByWordMark = QStringLiteral("逐词");
-const QString kPartlySynthesisedMark = QStringLiteral("逐词（含合成）");
-const QString kSynthesisedMark = QStringLiteral("合成");
-const QString kPronouncingDictionaryMark = QStringLiteral("词库");
-const QString kWordByWordWithEntriesMark = QStringLiteral("逐词（含词库）");
+QString SourceMark(RowSource source) {
+  switch (source) {
+    case RowSource::kNone:
+    case RowSource::kDictionary:
+      return QString();
+    case RowSource::kPronouncingDictionary:
+      return QStringLiteral("词库");
+    case RowSource::kWordByWord:
+      return QStringLiteral("逐词");
+    case RowSource::kPartlySynthesised:
+      return QStringLiteral("逐词（含合成）");
+    case RowSource::kSynthesised:
+      return QStringLiteral("合成");
+    case RowSource::kWordByWordWithEntries:
+      return QStringLiteral("逐词（含词库）");
+  }
+  return QString();
+}
 const QString kPronouncingDictionaryExplained =
     QStringLiteral("词库：本机美式发音词典（CMU）中的音标，不是在线词典给的");
 

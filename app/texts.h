@@ -9,6 +9,8 @@
 
 #include <array>
 
+#include "wordlist/word_list.h"
+
 namespace tellavox::texts {
 
 // The transcription pane's note about a lookup, and the tip of a copy.
@@ -31,11 +33,9 @@ extern const std::array<QString, 2> kAccentNames;
 extern const QString kCopyEntry;                   // "复制 %1 %2": the accent's name, its label
 extern const QString kCopiedWhatTip;               // "已复制 %1": what was copied
 extern const std::array<QString, 2> kPlayEntries;  // "朗读 英", "朗读 美"
-extern const QString kWordByWordMark;
-extern const QString kPartlySynthesisedMark;
-extern const QString kSynthesisedMark;
-extern const QString kPronouncingDictionaryMark;
-extern const QString kWordByWordWithEntriesMark;
+/// The mark before a transcription from source, where the menu, the note and the word list
+/// show it; "" for none and for the dictionary's own.
+QString SourceMark(RowSource source);
 /// The tooltip's line on what the pronouncing dictionary's mark means, where it shows.
 extern const QString kPronouncingDictionaryExplained;
 

@@ -141,26 +141,6 @@ void WordLookup::ShowResults(uint64_t copy, const std::shared_ptr<const Text>& s
                  });
 }
 
-namespace {
-RowSource RowSourceOf(ProposalKind kind) {
-  switch (kind) {
-    case ProposalKind::kNone:
-      return RowSource::kNone;
-    case ProposalKind::kWordByWord:
-      return RowSource::kWordByWord;
-    case ProposalKind::kPartlySynthesised:
-      return RowSource::kPartlySynthesised;
-    case ProposalKind::kSynthesised:
-      return RowSource::kSynthesised;
-    case ProposalKind::kPronouncingDictionary:
-      return RowSource::kPronouncingDictionary;
-    case ProposalKind::kWordByWordWithEntries:
-      return RowSource::kWordByWordWithEntries;
-  }
-  return RowSource::kNone;
-}
-}  // namespace
-
 void WordLookup::Finished(const Text& word, const WordResults& results, const Proposal* proposal) {
   if (!finished_) return;
   FinishedLookup lookup;

@@ -40,27 +40,9 @@ QString TranscriptionMenu::Labelled(size_t i) const {
 }
 
 QString TranscriptionMenu::Marked(const ProposedTranscription& proposal) {
-  QString mark;
-  switch (proposal.kind) {
-    case ProposalKind::kNone:
-      return QString();
-    case ProposalKind::kWordByWord:
-      mark = texts::kWordByWordMark;
-      break;
-    case ProposalKind::kPartlySynthesised:
-      mark = texts::kPartlySynthesisedMark;
-      break;
-    case ProposalKind::kSynthesised:
-      mark = texts::kSynthesisedMark;
-      break;
-    case ProposalKind::kPronouncingDictionary:
-      mark = texts::kPronouncingDictionaryMark;
-      break;
-    case ProposalKind::kWordByWordWithEntries:
-      mark = texts::kWordByWordWithEntriesMark;
-      break;
-  }
-  return mark + QStringLiteral(": ") + Utf8(proposal.transcription);
+  if (proposal.kind == ProposalKind::kNone) return QString();
+  return texts::SourceMark(RowSourceOf(proposal.kind)) + QStringLiteral(": ") +
+         Utf8(proposal.transcription);
 }
 
 void TranscriptionMenu::ShowProposal(const Proposal& proposal) {

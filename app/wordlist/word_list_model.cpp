@@ -13,27 +13,8 @@ QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 }  // namespace
 
 QString MarkedTranscription(const std::string& transcription, RowSource source) {
-  QString mark;
-  switch (source) {
-    case RowSource::kNone:
-    case RowSource::kDictionary:
-      return Utf8(transcription);
-    case RowSource::kPronouncingDictionary:
-      mark = texts::kPronouncingDictionaryMark;
-      break;
-    case RowSource::kWordByWord:
-      mark = texts::kWordByWordMark;
-      break;
-    case RowSource::kPartlySynthesised:
-      mark = texts::kPartlySynthesisedMark;
-      break;
-    case RowSource::kSynthesised:
-      mark = texts::kSynthesisedMark;
-      break;
-    case RowSource::kWordByWordWithEntries:
-      mark = texts::kWordByWordWithEntriesMark;
-      break;
-  }
+  const QString mark = texts::SourceMark(source);
+  if (mark.isEmpty()) return Utf8(transcription);
   return mark + QStringLiteral(": ") + Utf8(transcription);
 }
 
