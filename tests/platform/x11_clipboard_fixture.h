@@ -15,6 +15,9 @@
 namespace tellavox::x11_test {
 
 using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+using testing::Child;
+using testing::PumpUntil;
 
 // The same pattern the test owner hands out in its incr mode.
 inline std::string Pattern(size_t bytes) {
@@ -23,14 +26,14 @@ inline std::string Pattern(size_t bytes) {
   return s;
 }
 
-inline std::unique_ptr<testing::Child> Xclip(const std::string& text) {
-  return std::make_unique<testing::Child>(
+inline std::unique_ptr<Child> Xclip(const std::string& text) {
+  return std::make_unique<Child>(
       std::vector<std::string>{"xclip", "-selection", "clipboard", "-quiet"}, text);
 }
 
-inline std::unique_ptr<testing::Child> Owner(std::vector<std::string> args) {
+inline std::unique_ptr<Child> Owner(std::vector<std::string> args) {
   args.insert(args.begin(), X11_TEST_OWNER);
-  auto owner = std::make_unique<testing::Child>(args, "");
+  auto owner = std::make_unique<Child>(args, "");
   EXPECT_TRUE(owner->WaitForLine("owner", 5000)) << "the test owner did not take the clipboard";
   return owner;
 }
@@ -42,7 +45,7 @@ struct Seen {
 
 class X11ClipboardTest : public ::testing::Test {
  protected:
-  static constexpr std::chrono::milliseconds kBound{800};
+  static constexpr milliseconds kBound{800};
 
   void SetUp() override { clipboard_ = MakeClipboard({kBound, size_t{16} << 20}); }
 
@@ -54,8 +57,8 @@ class X11ClipboardTest : public ::testing::Test {
   }
 
   // Waits for the n-th report; the longest the event loop was held meanwhile goes to `stall`.
-  bool WaitForReports(size_t n, int ms, std::chrono::milliseconds* stall = nullptr) {
-    return testing::PumpUntil([&] { return seen_.size() >= n; }, ms, stall);
+  bool WaitForReports(size_t n, int ms, milliseconds* stall = nullptr) {
+    return PumpUntil([&] { return seen_.size() >= n; }, ms, stall);
   }
 
   std::vector<Seen> seen_;

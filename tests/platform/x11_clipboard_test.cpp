@@ -17,16 +17,8 @@
 
 #include "tests/platform/x11_clipboard_fixture.h"
 
-namespace tellavox {
+namespace tellavox::x11_test {
 namespace {
-
-using std::chrono::milliseconds;
-using testing::Child;
-using testing::PumpUntil;
-using x11_test::Clock;
-using x11_test::Owner;
-using x11_test::Xclip;
-using X11ClipboardTest = x11_test::X11ClipboardTest;
 
 struct CopyCase {
   const char* name;
@@ -227,7 +219,7 @@ TEST_F(X11ClipboardTest, StopWatchingDuringAHungReadReturnsAtOnceAndReportsNothi
 }
 
 }  // namespace
-}  // namespace tellavox
+}  // namespace tellavox::x11_test
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);

@@ -13,18 +13,8 @@
 
 #include "tests/platform/x11_clipboard_fixture.h"
 
-namespace tellavox {
+namespace tellavox::x11_test {
 namespace {
-
-using std::chrono::milliseconds;
-using testing::Child;
-using testing::PumpUntil;
-using x11_test::Clock;
-using x11_test::Owner;
-using x11_test::Pattern;
-using x11_test::Seen;
-using x11_test::Xclip;
-using X11ClipboardTest = x11_test::X11ClipboardTest;
 
 // A read that a newer copy supersedes keeps its window until the owner's answer is in: an
 // owner answering into a window that is gone receives an X error, which ends Xlib programs.
@@ -203,4 +193,4 @@ TEST_F(X11ClipboardTest, TextOverTheSizeBoundCountsAsNoText) {
 }
 
 }  // namespace
-}  // namespace tellavox
+}  // namespace tellavox::x11_test
