@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <limits>
 #include <optional>
 #include <utility>
 
@@ -201,13 +200,15 @@ bool Compatible(const Phone& entry, const std::u32string& synthesised) {
   return false;
 }
 
-Phones Merged(const Phones& entry, const Phones& synthesised, std::string_view spelling) {
+// entry merged with synthesised, given their alignment.
+Phones Merged(const Phones& entry, const Alignment& aligned, const Phones& synthesised,
+              std::string_view spelling) {
   Phones merged = entry;
   size_t lastVowel = 0;
   for (size_t i = 0; i < entry.size(); ++i) {
     if (entry[i].vowel) lastVowel = i;
   }
-  for (const auto& [e, s] : Align(entry, synthesised).pairs) {
+  for (const auto& [e, s] : aligned.pairs) {
     if (!e || !s || !entry[*e].vowel || !synthesised[*s].vowel) continue;
     if (Compatible(entry[*e], synthesised[*s].symbol)) merged[*e].symbol = synthesised[*s].symbol;
   }
@@ -302,18 +303,19 @@ std::string BritishFromUsEntries(std::string_view synthesised,
     return std::string(synthesised);
   }
   const Phones heard = Parse(bare);
+  // The entry nearest the synthesiser's (the first of equals), with its alignment.
   std::optional<Phones> nearest;
-  double nearestCost = std::numeric_limits<double>::infinity();
+  Alignment aligned;
   for (const std::string& entry : usEntries) {
     Phones british = ToBritish(Parse(entry));
-    const double cost = Align(british, heard).cost;
-    if (cost < nearestCost) {
-      nearestCost = cost;
+    Alignment alignment = Align(british, heard);
+    if (!nearest || alignment.cost < aligned.cost) {
       nearest = std::move(british);
+      aligned = std::move(alignment);
     }
   }
   // Compared as written, where ɪ then ə and the diphthong ɪə are one.
-  const std::string merged = Styled(Merged(*nearest, heard, spelling));
+  const std::string merged = Styled(Merged(*nearest, aligned, heard, spelling));
   const Phones written = Parse(BareTranscription(merged));
   if (VowelDifferences(written, heard) >= 2) return std::string(synthesised);
   // The primary stress on another syllable, or another vowel in it, is the accents' own

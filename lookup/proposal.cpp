@@ -142,24 +142,25 @@ void WeakSuffixes(std::vector<Sound>& sounds, std::string_view spelling) {
   struct Suffix {
     std::string_view letters;
     std::u32string_view before;                // the sound before the vowel ("" for any)
-    std::array<std::u32string_view, 2> after;  // the sounds after it ("" ends the list)
+    std::array<std::u32string_view, 3> after;  // the sounds after it, to the word's end
   };
   static constexpr std::array<Suffix, 6> kSuffixes = {{
       {"ity", U"", {U"t", U"i"}},
-      {"ities", U"", {U"t", U"i"}},  // then z
-      {"ness", U"n", {U"s", U""}},
-      {"less", U"l", {U"s", U""}},
-      {"ate", U"", {U"t", U""}},
+      {"ities", U"", {U"t", U"i", U"z"}},
+      {"ness", U"n", {U"s"}},
+      {"less", U"l", {U"s"}},
+      {"ate", U"", {U"t"}},
       {"ates", U"", {U"t", U"s"}},
   }};
   for (const Suffix& suffix : kSuffixes) {
     if (!EndsWith(spelling, suffix.letters)) continue;
-    size_t tail = suffix.after[1].empty() ? 1 : 2;
-    if (suffix.letters == "ities") ++tail;  // the plural's z
+    const auto tail =
+        static_cast<size_t>(std::count_if(suffix.after.begin(), suffix.after.end(),
+                                          [](std::u32string_view s) { return !s.empty(); }));
     if (sounds.size() < tail + 2) return;
     const size_t vowel = sounds.size() - tail - 1;
     if (sounds[vowel].symbol != U"ə") return;
-    for (size_t k = 0; k < 2 && !suffix.after[k].empty(); ++k) {
+    for (size_t k = 0; k < tail; ++k) {
       if (sounds[vowel + 1 + k].symbol != suffix.after[k]) return;
     }
     if (!suffix.before.empty() && sounds[vowel - 1].symbol != suffix.before) return;
@@ -286,19 +287,23 @@ SourcedTranscription ProposeTranscription(std::string_view copiedWord, Accent ac
                                           Phonemiser& phonemiser) {
   std::string utf8 = Cp936ToUtf8(Text(std::string(copiedWord)));
   SourcedTranscription proposal;
-  const DictionaryTranscription entry = usDictionary.Transcribe(utf8);
-  if (accent == Accent::kAmerican && entry.kind != EntryKind::kNone) {
-    proposal.source = TranscriptionSource::kPronouncingDictionary;
-    proposal.transcription = entry.transcription;
-    proposal.hasDictionaryWords = true;
-    return proposal;
+  if (accent == Accent::kAmerican) {
+    DictionaryTranscription entry = usDictionary.Transcribe(utf8);
+    if (entry.kind != EntryKind::kNone) {
+      proposal.source = TranscriptionSource::kPronouncingDictionary;
+      proposal.transcription = std::move(entry.transcription);
+      proposal.hasDictionaryWords = true;
+      return proposal;
+    }
   }
   std::string styled = DictionaryStyleIpa(phonemiser.ToIpa(utf8, accent), accent);
   if (styled.empty()) return proposal;
   if (accent == Accent::kBritish) {
-    std::string spelling = PlainLowerLatin(utf8);
-    styled = BritishStyle(styled, spelling, BareTranscription(entry.transcription));
-    styled = BritishFromUsEntries(styled, usDictionary.Entries(utf8), spelling);
+    // The word's own entries only: an inflection built for the US accent is no British form.
+    const std::vector<std::string> entries = usDictionary.Entries(utf8);
+    const std::string spelling = PlainLowerLatin(utf8);
+    styled = BritishStyle(styled, spelling, entries.empty() ? std::string() : entries.front());
+    styled = BritishFromUsEntries(styled, entries, spelling);
   }
   proposal.source = TranscriptionSource::kSynthesised;
   proposal.transcription = std::move(styled);
