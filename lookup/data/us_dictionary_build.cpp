@@ -6,6 +6,7 @@
 // British rules choose among them all.
 //
 // Usage: tellavox_us_dictionary_build <index.js> <output>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lookup/arpabet.h"
@@ -65,12 +67,10 @@ int main(int argc, char** argv) {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     for (const auto& [word, pronunciations] : entries) {
       out << word;
-      std::vector<const std::string*> written;  // two readings may style alike
+      std::vector<std::string_view> written;  // two readings may style alike
       for (const auto& [number, ipa] : pronunciations) {
-        bool again = false;
-        for (const std::string* w : written) again = again || *w == ipa;
-        if (again) continue;
-        written.push_back(&ipa);
+        if (std::find(written.begin(), written.end(), ipa) != written.end()) continue;
+        written.push_back(ipa);
         out << '\t' << ipa;
       }
       out << '\n';
