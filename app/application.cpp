@@ -15,20 +15,24 @@
 #include "app/texts.h"
 #include "platform/linux/linux_services.h"
 #include "platform/linux/wayland/wayland_session.h"
+#include "platform/linux/window_frame_for.h"
+#include "text/path.h"
 
 namespace tellavox {
 
 Application::Application(const Platform& platform, const Addresses& addresses,
-                         const QString& webViewHelper, const Durations& durations)
+                         const PronouncingDictionary& usDictionary, const QString& webViewHelper,
+                         const Durations& durations)
     : platform_(platform),
       addresses_(addresses),
+      window_(platform.windowFrame),
       note_(window_.transcriptionPane(), durations.noteMs),
       caption_(window_.wordLabel()),
       menu_(window_.transcriptionPane(), note_, platform.clipboard),
       webView_(window_.updateView(), webViewHelper),
       watcher_(platform.clipboard, durations.pauseMs),
       lookup_(window_, note_, caption_, menu_, copy_, platform.http, platform.phonemiser,
-              InstalledUsDictionary(), addresses.dictionarySearch),
+              usDictionary, addresses.dictionarySearch),
       update_(window_, caption_, copy_, webView_, platform.http, addresses.updateInfo,
               addresses.downloadBase, durations.updateStepMs),
       commands_(window_, caption_, menu_, watcher_, platform, addresses.forumPage),
@@ -98,8 +102,8 @@ void Application::Start() {
   Http& http = platform_.http;
   startWork_.Run(
       [&http, url = addresses_.connectivityTest] { return CheckInternetConnection(http, url); },
-      [this](int online) {
-        if (online != 1) {
+      [this](const Status& online) {
+        if (!online.ok()) {
           commands_.ShowIntroduction();
           platform_.process.Exit(0);
           return;
@@ -122,6 +126,7 @@ void Application::StopWork() {
   lookup_.Shutdown();
   update_.Shutdown();
   pronouncer_.Shutdown();
+  commands_.Shutdown();
 }
 
 void Application::Finish() {
@@ -131,7 +136,8 @@ void Application::Finish() {
     wordList_->close();
     wordList_->FlushStore();
   }
-  if (lookup_.Busy() || update_.Busy() || pronouncer_.Busy() || startWork_.Busy()) {
+  if (lookup_.Busy() || update_.Busy() || pronouncer_.Busy() || startWork_.Busy() ||
+      commands_.Busy()) {
     webView_.Quit();
     platform_.process.Exit(0);
   }
@@ -166,9 +172,12 @@ int RunTellavox(const char* programPath) {
   QDir::setCurrent(QCoreApplication::applicationDirPath());
 
   LinuxServices services;
+  // Found beside the program, mapped on its first search: start-up reads none of it.
+  const PronouncingDictionary usDictionary(
+      UsDictionaryPaths(FolderOf(services.process().ExecutablePath())));
   Application app({services.http(), services.clipboard(), services.dialogs(), services.process(),
-                   services.urlOpener(), services.phonemiser(), services.sound()},
-                  BuiltInAddresses(), WebViewHost::DefaultHelperPath());
+                   services.urlOpener(), services.phonemiser(), services.sound(), WindowFrameFor},
+                  BuiltInAddresses(), usDictionary, WebViewHost::DefaultHelperPath());
   // Shown in the word label, until the first copy, where a copy made while the window has no
   // focus cannot be heard (a native Wayland window without data-control), or is heard only
   // when the focus next changes (XWayland on weston).

@@ -24,6 +24,7 @@
 #include "app/window/word_caption.h"
 #include "app/wordlist/qt_table_clipboard.h"
 #include "app/wordlist/word_list_window.h"
+#include "lookup/pronouncing_dictionary.h"
 #include "webview/web_view_host.h"
 
 namespace tellavox {
@@ -38,8 +39,10 @@ struct Durations {
 
 class Application {
  public:
-  /// webViewHelper: the web view's helper executable, started on the first address.
-  Application(const Platform& platform, const Addresses& addresses, const QString& webViewHelper,
+  /// usDictionary: the US pronouncing dictionary the proposals ask. webViewHelper: the web
+  /// view's helper executable, started on the first address.
+  Application(const Platform& platform, const Addresses& addresses,
+              const PronouncingDictionary& usDictionary, const QString& webViewHelper,
               const Durations& durations = Durations());
 
   /// Shows the window, then checks the connection on a worker, the window working meanwhile.

@@ -2,13 +2,14 @@
 
 namespace tellavox {
 
-int CheckInternetConnection(Http& http, const Text& testUrl) {
-  if (!http.HasNetwork() || testUrl.IsEmpty()) return 0;
+Status CheckInternetConnection(Http& http, const Text& testUrl) {
+  if (!http.HasNetwork()) return Status::Error(Status::Code::kNoNetwork, "no network");
+  if (testUrl.IsEmpty()) return Status::Error(Status::Code::kBadAddress, "no test address");
   HttpRequest request;
   request.url = testUrl.Bytes();
   request.userAgent = "test";
   request.proxyMode = ProxyMode::kEnvironment;
-  return http.Exchange(request).responded ? 1 : 0;
+  return http.Exchange(request).status();
 }
 
 }  // namespace tellavox

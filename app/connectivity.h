@@ -2,12 +2,14 @@
 #pragma once
 
 #include "platform/http.h"
+#include "text/status.h"
 #include "text/text.h"
 
 namespace tellavox {
 
-/// 1 when the machine has a network and a GET of `testUrl` (through the proxy the
-/// environment names, if any) gets an answer of any status, else 0.
-int CheckInternetConnection(Http& http, const Text& testUrl);
+/// Ok when the machine has a network and a GET of `testUrl` (through the proxy the
+/// environment names, if any) gets an answer of any status; else kNoNetwork, kBadAddress
+/// (no address to try) or the exchange's kNoResponse.
+Status CheckInternetConnection(Http& http, const Text& testUrl);
 
 }  // namespace tellavox

@@ -10,8 +10,14 @@
 #include "platform/process.h"
 #include "platform/sound.h"
 #include "platform/url_opener.h"
+#include "platform/window_frame.h"
+
+class QWidget;
 
 namespace tellavox {
+
+/// Makes the frame of a top-level window, owned by the window (a child object of it).
+using WindowFrameMaker = WindowFrame* (*)(QWidget& window);
 
 /// They outlive every object they are handed to.
 struct Platform {
@@ -22,6 +28,7 @@ struct Platform {
   UrlOpener& urlOpener;
   Phonemiser& phonemiser;  // for transcriptions the dictionary has none of
   SoundOutput& sound;
+  WindowFrameMaker windowFrame;  // for the main window
 };
 
 }  // namespace tellavox

@@ -9,6 +9,8 @@ const QString kNoTextNote = QStringLiteral("剪贴板中没有文字");
 const QString kReasonJoin = QStringLiteral(" · ");
 const QString kCopiedTip = QStringLiteral("已复制");
 
+QString NoAnswerWhy(const Status& failure) { return QString::fromStdString(failure.detail()); }
+
 const QString kSynthesisedNote = QStringLiteral("词典无录音，合成朗读");
 const QString kNoSoundNote = QStringLiteral("无法播放声音");
 const QString kNoSpeechNote = QStringLiteral("无法合成语音");
@@ -53,6 +55,7 @@ const QString kForumEntry = QStringLiteral("通过论坛联系我(&Quorvale)");
 const QString kRestartEntry = QStringLiteral("重启软件");
 
 const QString kSubjectJoin = QStringLiteral("：");
+const QString kResultsJoin = QStringLiteral("，");
 const QString kWordLabelName = QStringLiteral("复制的文字");
 const QString kWordLabelDescription = QStringLiteral("最近一次复制的文字，按它查询音标和释义");
 const QString kTranscriptionName = QStringLiteral("音标");

@@ -9,6 +9,7 @@
 
 #include <array>
 
+#include "text/status.h"
 #include "wordlist/word_list.h"
 
 namespace tellavox::texts {
@@ -20,6 +21,9 @@ extern const QString kNoAnswerNote;
 extern const QString kNoTextNote;
 extern const QString kReasonJoin;  // " · ": between why a proposal was made and the proposal
 extern const QString kCopiedTip;
+/// Why the dictionary did not answer, for the note's tooltip: the failure's own line
+/// ("Connection refused", "status 503"), as the log has it, to search for or report.
+QString NoAnswerWhy(const Status& failure);
 
 // The note about a play.
 extern const QString kSynthesisedNote;
@@ -58,6 +62,7 @@ extern const QString kRestartEntry;
 // What a screen reader says of the controls: names, descriptions, the join between a
 // subject and what it shows.
 extern const QString kSubjectJoin;
+extern const QString kResultsJoin;  // "，": between the results and notes said together
 extern const QString kWordLabelName;
 extern const QString kWordLabelDescription;
 extern const QString kTranscriptionName;

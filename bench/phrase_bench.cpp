@@ -20,6 +20,7 @@
 #include "platform/fake/fake_clipboard.h"
 #include "platform/fake/fake_phonemiser.h"
 #include "platform/linux/curl_http.h"
+#include "platform/linux/window_frame_for.h"
 #include "tests/support/loopback_server.h"
 
 namespace tellavox {
@@ -47,7 +48,7 @@ void BM_EightWordPhraseToProposal(benchmark::State& state) {
                          "text/html; charset=utf-8");
   });
   LoopbackOnline http;
-  MainWindow window;
+  MainWindow window{WindowFrameFor};
   FakeClipboard clipboard;
   FakePhonemiser phonemiser;
   TranscriptionNote note{window.transcriptionPane()};
@@ -63,7 +64,7 @@ void BM_EightWordPhraseToProposal(benchmark::State& state) {
     lookup.OnCopied(ClipboardChange{});  // the panes emptied, as by a copy
     QElapsedTimer clock;
     clock.start();
-    lookup.LookUp(kPhrase);
+    lookup.OnSettled({.text = kPhrase});
     // Bounded: a proposal that has not come after 10 s ends the run as an error.
     while (window.transcriptionPane().Note() != expected && clock.elapsed() < 10'000) {
       QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <utility>
 
+#include "text/trim.h"
 #include "text/utf8.h"
 
 namespace tellavox::html {
@@ -148,21 +149,7 @@ std::string PlainText(std::string_view piece, bool stripTags, size_t limit) {
 }
 
 std::string_view TrimSpace(std::string_view text) {
-  auto spaceAtFront = [&]() -> size_t {
-    if (text.empty()) return 0;
-    char c = text.front();
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f') return 1;
-    return text.substr(0, 2) == "\xC2\xA0" ? 2 : 0;
-  };
-  auto spaceAtBack = [&]() -> size_t {
-    if (text.empty()) return 0;
-    char c = text.back();
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f') return 1;
-    return text.size() >= 2 && text.substr(text.size() - 2) == "\xC2\xA0" ? 2 : 0;
-  };
-  while (size_t n = spaceAtFront()) text.remove_prefix(n);
-  while (size_t n = spaceAtBack()) text.remove_suffix(n);
-  return text;
+  return TrimSpaces(text, {" ", "\t", "\r", "\n", "\f", "\xC2\xA0"});
 }
 
 namespace {

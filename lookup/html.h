@@ -19,7 +19,7 @@ std::string PlainText(std::string_view piece, bool stripTags, size_t limit);
 /// Shortens text to at most limit bytes at a UTF-8 character boundary.
 void CutToLimit(std::string& text, size_t limit);
 
-/// ASCII spaces, tabs, line ends and U+00A0 removed from both ends.
+/// ASCII spaces, tabs, line ends, form feeds and U+00A0 removed from both ends (TrimSpaces).
 std::string_view TrimSpace(std::string_view text);
 
 /// The content of the first element <tag class="cls" …> at or after from, whatever attributes

@@ -60,20 +60,20 @@ WordResults FetchWordResults(Http& http, const Text& searchUrl, const Text& word
   // The same GET as FetchPageText, its status and Content-Type read along.
   int32_t status = 0;
   Text contentType;
-  std::string failure;
+  Status outcome;
   const Text page =
       BytesToText(FetchPage(http, DictionaryQueryAddress(searchUrl, word),
-                            {.status = &status, .contentType = &contentType, .failure = &failure}));
+                            {.status = &status, .contentType = &contentType, .outcome = &outcome}));
   WordResults results = ReadAnswer(status, page, contentType);
   if (results.state != LookupState::kNoAnswer) return results;
-  if (!failure.empty()) {
-    results.failure = std::move(failure);
+  if (!outcome.ok()) {
+    results.failure = std::move(outcome);
   } else if (IsErrorStatus(status)) {
-    results.failure = "status " + std::to_string(status);
+    results.failure = Status::Error(Status::Code::kErrorStatus, "status " + std::to_string(status));
   } else if (page.IsEmpty()) {
-    results.failure = "empty answer";
+    results.failure = Status::Error(Status::Code::kEmptyAnswer, "empty answer");
   } else {
-    results.failure = "not a result page";
+    results.failure = Status::Error(Status::Code::kUnrecognised, "not a result page");
   }
   return results;
 }

@@ -9,6 +9,7 @@
 
 #include "platform/accent.h"
 #include "platform/http.h"
+#include "text/status.h"
 #include "text/text.h"
 
 namespace tellavox {
@@ -42,9 +43,10 @@ struct WordResults {
   // page's own 英 / 美 labels (by their order, 英 first, on a page without labels); "" where
   // the page has none: a page with only 美 has no 英.
   std::array<std::string, 2> accents;
-  // With kNoAnswer from FetchWordResults: why, in one line without the page ("Connection
-  // refused", "status 503", "not a result page"); empty otherwise.
-  std::string failure;
+  // With kNoAnswer from FetchWordResults: why, its detail one line without the page
+  // (kNoResponse "Connection refused", kErrorStatus "status 503", kEmptyAnswer "empty
+  // answer", kUnrecognised "not a result page"); ok otherwise.
+  Status failure;
 };
 
 /// The page's transcription for accent; "" when it has none.

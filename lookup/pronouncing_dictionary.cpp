@@ -71,10 +71,6 @@ std::string_view Search(std::string_view data, std::string_view key) {
   return line.substr(0, line.find('\t'));
 }
 
-bool EndsWith(std::string_view s, std::string_view end) {
-  return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
-}
-
 bool IsVowel(char32_t c) {
   static constexpr std::u32string_view kVowels = U"aeiouæɑɒɔəɛɜɪʊʌ";
   return kVowels.find(c) != std::u32string_view::npos;
@@ -192,7 +188,7 @@ DictionaryTranscription PronouncingDictionary::Transcribe(std::string_view word)
   const std::string_view entry = Search(data, key);
   if (!entry.empty()) return {EntryKind::kEntry, Bracketed(entry)};
   for (const Rule& rule : kRules) {
-    if (!EndsWith(key, rule.suffix)) continue;
+    if (!key.ends_with(rule.suffix)) continue;
     const std::string stem = key.substr(0, key.size() - rule.suffix.size());
     // The base as spelled: the stem with its refill ("happ" + "y"), and for the endings that
     // take them a silent e ("hop" + "e") and a doubled consonant undone ("stopp" → "stop").
@@ -211,13 +207,13 @@ DictionaryTranscription PronouncingDictionary::Transcribe(std::string_view word)
       if (n >= 2 && stem.back() == stem[n - 2]) bases.push_back(stem.substr(0, n - 1));
     }
     // A word in -ss, -us or -is is no plural of a word in -s, -u or -i ("caress", "census").
-    if (rule.suffix == "s" && (EndsWith(key, "ss") || EndsWith(key, "us") || EndsWith(key, "is"))) {
+    if (rule.suffix == "s" && (key.ends_with("ss") || key.ends_with("us") || key.ends_with("is"))) {
       continue;
     }
     if (rule.ending == Ending::kPlural && rule.suffix == "es") {
       // "-es" only after a sibilant spelling; "hopes" is hope + s.
-      if (!EndsWith(stem, "s") && !EndsWith(stem, "x") && !EndsWith(stem, "z") &&
-          !EndsWith(stem, "ch") && !EndsWith(stem, "sh")) {
+      if (!stem.ends_with("s") && !stem.ends_with("x") && !stem.ends_with("z") &&
+          !stem.ends_with("ch") && !stem.ends_with("sh")) {
         continue;
       }
     }
@@ -228,19 +224,19 @@ DictionaryTranscription PronouncingDictionary::Transcribe(std::string_view word)
       std::string bare;
       if (rule.refill == "le") {
         // "simple" [ˈsɪmpəl] gives "simply" [ˈsɪmpli]: the ending's l is the base's.
-        if (!EndsWith(found, "əl")) continue;
+        if (!found.ends_with("əl")) continue;
         bare = std::string(found.substr(0, found.size() - std::string_view("əl").size())) + "li";
       } else if (rule.refill == "y") {
         // "happy" [ˈhæpi]: the y's i is kept, and before -ly it is ɪ ("happily").
-        if (!EndsWith(found, "i")) continue;
+        if (!found.ends_with("i")) continue;
         std::string stemSound(found);
         if (rule.ending == Ending::kLy) stemSound.replace(stemSound.size() - 1, 1, "ɪ");
         bare = Inflected(stemSound, EndingSound(rule.ending, U'i'));
-      } else if (rule.ending == Ending::kLy && EndsWith(base, "l")) {
+      } else if (rule.ending == Ending::kLy && base.ends_with("l")) {
         // "-ally": the base's l is the ending's ("general" [ˈdʒɛnərəl], "generally").
         bare = Inflected(found, "i");
       } else if ((rule.ending == Ending::kIng || rule.ending == Ending::kEr) &&
-                 EndsWith(base, "le") && EndsWith(found, "əl")) {
+                 base.ends_with("le") && found.ends_with("əl")) {
         // A base in -le loses its ə before a vowel ("shuffle" [ˈʃʌfəl], "shuffling" [ˈʃʌflɪŋ]).
         const std::string_view syllabic =
             found.substr(0, found.size() - std::string_view("əl").size());
@@ -257,11 +253,6 @@ DictionaryTranscription PronouncingDictionary::Transcribe(std::string_view word)
 std::vector<std::string> UsDictionaryPaths(const std::string& programFolder) {
   if (programFolder.empty()) return {};
   return {programFolder + "/" + kDataDirFromProgram + "/" + kUsDictionaryFile};
-}
-
-const PronouncingDictionary& InstalledUsDictionary() {
-  static const PronouncingDictionary dictionary(UsDictionaryPaths(ExecutableFolder()));
-  return dictionary;
 }
 
 }  // namespace tellavox

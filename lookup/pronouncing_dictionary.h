@@ -69,8 +69,4 @@ inline constexpr char kUsDictionaryFile[] = "us_dictionary.tsv";
 /// to it, as installed (bin/../share/tellavox/) and in the build tree (app/../share/tellavox/).
 std::vector<std::string> UsDictionaryPaths(const std::string& programFolder);
 
-/// The running program's US dictionary, one per process, found next to its executable;
-/// nothing is mapped until its first search.
-const PronouncingDictionary& InstalledUsDictionary();
-
 }  // namespace tellavox

@@ -32,10 +32,6 @@ int PrimaryNucleus(const std::vector<Sound>& sounds) {
   return -1;
 }
 
-bool EndsWith(std::string_view s, std::string_view end) {
-  return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
-}
-
 bool IsVoicelessFricative(const Sound& s) {
   return s.symbol == U"f" || s.symbol == U"θ" || s.symbol == U"s";
 }
@@ -113,8 +109,8 @@ void HappyVowel(std::vector<Sound>& sounds, std::string_view spelling) {
   if (sounds.empty() || Nuclei(sounds) < 2) return;
   size_t last = sounds.size() - 1;
   if (!sounds[last].vowel && last > 0 &&
-      ((sounds[last].symbol == U"z" && EndsWith(spelling, "ies")) ||
-       (sounds[last].symbol == U"d" && EndsWith(spelling, "ied")))) {
+      ((sounds[last].symbol == U"z" && spelling.ends_with("ies")) ||
+       (sounds[last].symbol == U"d" && spelling.ends_with("ied")))) {
     --last;
   }
   if (!sounds[last].vowel || Stressed(sounds, last)) return;
@@ -128,8 +124,8 @@ void WeakEndings(std::vector<Sound>& sounds, std::string_view spelling) {
   Sound& vowel = sounds[sounds.size() - 2];
   const std::u32string& last = sounds.back().symbol;
   if (vowel.symbol != U"ə") return;
-  const bool past = last == U"d" && EndsWith(spelling, "ed") && (before == U"t" || before == U"d");
-  const bool plural = last == U"z" && EndsWith(spelling, "es") &&
+  const bool past = last == U"d" && spelling.ends_with("ed") && (before == U"t" || before == U"d");
+  const bool plural = last == U"z" && spelling.ends_with("es") &&
                       (before == U"s" || before == U"z" || before == U"ʃ" || before == U"ʒ" ||
                        before == U"tʃ" || before == U"dʒ");
   if (past || plural) vowel.symbol = U"ɪ";
@@ -153,7 +149,7 @@ void WeakSuffixes(std::vector<Sound>& sounds, std::string_view spelling) {
       {"ates", U"", {U"t", U"s"}},
   }};
   for (const Suffix& suffix : kSuffixes) {
-    if (!EndsWith(spelling, suffix.letters)) continue;
+    if (!spelling.ends_with(suffix.letters)) continue;
     const auto tail =
         static_cast<size_t>(std::count_if(suffix.after.begin(), suffix.after.end(),
                                           [](std::u32string_view s) { return !s.empty(); }));

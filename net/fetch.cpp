@@ -128,7 +128,9 @@ ByteString FetchPage(Http& http, Text url, const FetchOptions& options) {
   const Text host = UrlHost(url);
   const int32_t port = UrlPort(url);
   if (host.IsEmpty() || port < 0) {  // nowhere to connect to
-    if (options.failure) *options.failure = "no host or port in the address";
+    if (options.outcome) {
+      *options.outcome = Status::Error(Status::Code::kBadAddress, "no host or port in the address");
+    }
     return ByteString();
   }
 
@@ -164,21 +166,22 @@ ByteString FetchPage(Http& http, Text url, const FetchOptions& options) {
     if (options.postBytes) *options.postBytes = std::move(postBytes);
   }
 
-  HttpResponse response = http.Exchange(std::move(request));
+  Result<HttpResponse> exchanged = http.Exchange(std::move(request));
+  if (options.outcome) *options.outcome = exchanged.status();
+  // No answer is an empty one: no status, no headers, no body.
+  HttpResponse response = exchanged.ok() ? std::move(exchanged).value() : HttpResponse();
 
   Text responseHeaders;
-  if (response.responded && response.headers.size() < kHeaderCaptureLimit) {
+  if (exchanged.ok() && response.headers.size() < kHeaderCaptureLimit) {
     responseHeaders = Text(std::string_view(response.headers));
   }
   responseHeaders = ReplaceSubtext(responseHeaders, "Set-Cookie", "Set-Cookie");
   if (options.receivedCookies) *options.receivedCookies = CollectCookies(responseHeaders);
   if (options.responseHeaders) *options.responseHeaders = responseHeaders;
-  if (options.status)
-    *options.status = response.responded ? static_cast<int32_t>(response.status) : 0;
+  if (options.status) *options.status = static_cast<int32_t>(response.status);
   if (options.contentType) {
-    *options.contentType = response.responded ? ContentTypeOf(response.headers) : Text();
+    *options.contentType = exchanged.ok() ? ContentTypeOf(response.headers) : Text();
   }
-  if (options.failure) *options.failure = response.responded ? std::string() : response.failure;
   return ByteString(std::move(response.body));
 }
 

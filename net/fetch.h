@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/http.h"
+#include "text/status.h"
 #include "text/text.h"
 
 namespace tellavox {
@@ -30,15 +31,16 @@ struct FetchOptions {
   // responseHeaders still gives them.
   int32_t* status = nullptr;    // out: the final response's status; 0 when none came
   Text* contentType = nullptr;  // out: the final response's Content-Type value; empty: none
-  // out: why no response came (one line, e.g. curl's error text); empty when one came.
-  std::string* failure = nullptr;
+  // out: ok when a response came; else why none did (kBadAddress, or kNoResponse with
+  // curl's words for it).
+  Status* outcome = nullptr;
   // Not 0: at most this many bytes of the body are read, and the body is their start
   // (HttpRequest::keepBodyBytes); 0: a body past the client's bound is no answer.
   size_t keepBodyBytes = 0;
 };
 
 /// The response body of url, whatever its status; empty when nothing was read. A URL that
-/// names no host or no valid port makes no exchange, and then no out-parameter but failure
+/// names no host or no valid port makes no exchange, and then no out-parameter but outcome
 /// is written. url is taken over (moved in, it is let go before the exchange starts).
 ByteString FetchPage(Http& http, Text url, const FetchOptions& options = {});
 

@@ -18,6 +18,10 @@ struct ClipboardChange {
   bool noText = false;  // the content held no text at all (an image, a file list)
 };
 
+/// The content type that marks content the program put on the clipboard itself; every
+/// clipboard implementation offers it beside the text and looks for it in what comes back.
+inline constexpr char kOwnContentType[] = "application/x-tellavox-own";
+
 /// The target (X11) or MIME type (Wayland, toolkits) password managers add to what they copy.
 inline constexpr char kSecretHintMimeType[] = "x-kde-passwordManagerHint";
 

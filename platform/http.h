@@ -1,11 +1,13 @@
-// One HTTP or HTTPS exchange: a request goes out, the final response (or a failure) comes
-// back. Everything the program fetches goes through this interface, so tests can hand in a
+// One HTTP or HTTPS exchange: a request goes out, the final response (or why none came)
+// comes back. Everything the program fetches goes through this interface, so tests can hand in a
 // recording fake (platform/fake/fake_http.h) and the real client (libcurl,
 // platform/linux/curl_http.h) stays out of net/. Exchange may be called from any thread.
 #pragma once
 
 #include <cstddef>
 #include <string>
+
+#include "text/status.h"
 
 namespace tellavox {
 
@@ -36,15 +38,12 @@ struct HttpRequest {
   size_t keepBodyBytes = 0;
 };
 
+/// An answer that came back, whatever its status.
 struct HttpResponse {
-  bool responded = false;  // false: no answer came back (refused, timed out, too large, …)
   long status = 0;
   std::string headers;  // the final response's raw header block, every line ended by CR LF
   std::string body;     // what arrived; an answer cut short keeps its start
   bool cut = false;     // the body went on past HttpRequest::keepBodyBytes; body is its start
-  // Why no answer came back when responded is false, in one line ("Connection refused",
-  // "answer larger than the limit"); empty otherwise.
-  std::string failure;
 };
 
 class Http {
@@ -53,8 +52,9 @@ class Http {
 
   /// Runs one whole exchange; blocks the calling thread until it ends. Every wait is bounded.
   /// The request is taken over, so that what it holds (an address of megabytes) can be let
-  /// go as soon as the client has its own.
-  virtual HttpResponse Exchange(HttpRequest request) = 0;
+  /// go as soon as the client has its own. No answer (refused, timed out, too large) is
+  /// Status::Code::kNoResponse, its detail why in one line ("Connection refused").
+  virtual Result<HttpResponse> Exchange(HttpRequest request) = 0;
   /// Whether the machine has a network interface up that could reach the web.
   virtual bool HasNetwork() = 0;
 };

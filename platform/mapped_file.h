@@ -1,7 +1,6 @@
 // A data file the program brings, read in place: mapped read-only whole, so that searching
-// it costs no heap and reads only the pages a search touches. And where the running program
-// is, since the data is installed relative to it. The real one is
-// platform/linux/mapped_file_posix.cpp (mmap, /proc/self/exe).
+// it costs no heap and reads only the pages a search touches. The real one is
+// platform/linux/mapped_file_posix.cpp (mmap).
 #pragma once
 
 #include <memory>
@@ -20,9 +19,5 @@ class MappedFile {
 
 /// The file at path mapped read-only; null when it cannot be opened or mapped or is empty.
 std::unique_ptr<MappedFile> MapFileReadOnly(const std::string& path);
-
-/// The folder of the running executable, without a trailing slash; "" when it cannot be
-/// told.
-std::string ExecutableFolder();
 
 }  // namespace tellavox

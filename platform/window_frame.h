@@ -1,36 +1,34 @@
 // What the window manager is told about the main window's frame and asked about it: the size
 // the window keeps, resizing it without moving it, whether a manager runs, and whether
 // anything will keep the window above others. One implementation per display system
-// (platform/linux/x11/, platform/linux/wayland/); WindowFrameFor picks the one the window
-// is shown on.
+// (platform/linux/x11/, platform/linux/wayland/); WindowFrameFor
+// (platform/linux/window_frame_for.h) picks the one the window is shown on.
 #pragma once
-
-#include <QSize>
 
 #include <functional>
 
-class QWidget;
-
 namespace tellavox {
+
+/// A window's size in device-independent pixels, frame excluded.
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+};
 
 class WindowFrame {
  public:
   virtual ~WindowFrame() = default;
 
   /// The size the window keeps while it is not maximized (frame excluded).
-  virtual void SetNormalSize(QSize size) = 0;
+  virtual void SetNormalSize(WindowSize size) = 0;
   /// Resizes the shown window without moving it. False when this frame cannot; then
   /// resizing is Qt's.
-  virtual bool Resize(QSize size) = 0;
+  virtual bool Resize(WindowSize size) = 0;
   /// Whether a window manager runs on the window's display: it then sizes a maximized
   /// window itself.
   virtual bool WindowManagerRuns() const = 0;
   /// Called once, when the window is shown, if nothing will keep it above other windows.
   virtual void OnCannotKeepAbove(std::function<void()> said) = 0;
 };
-
-/// The frame of window (a top-level widget) on the display system Qt runs on, owned by
-/// window (a child object of it).
-WindowFrame* WindowFrameFor(QWidget& window);
 
 }  // namespace tellavox

@@ -131,11 +131,9 @@ Text ToLowerCase(const Text& text) {
 
 namespace {
 
-// The number at the start of a text, read once into two forms: wrapped modulo 2^32 and
-// whole (held at kSaturated once it is past any 32-bit value).
+// The number at the start of a text, held at kSaturated once it is past any 32-bit value.
 struct Decimal {
   bool negative = false;
-  uint32_t wrapped = 0;
   uint64_t whole = 0;
 };
 constexpr uint64_t kSaturated = uint64_t{1} << 40;
@@ -170,18 +168,12 @@ Decimal ReadDecimal(const Text& text) {
   if (i < ascii.size() && (ascii[i] == '+' || ascii[i] == '-')) number.negative = ascii[i++] == '-';
   for (; i < ascii.size() && ascii[i] >= '0' && ascii[i] <= '9'; ++i) {
     const unsigned digit = static_cast<unsigned>(ascii[i] - '0');
-    number.wrapped = number.wrapped * 10u + digit;
     number.whole = std::min(number.whole * 10u + digit, kSaturated);
   }
   return number;
 }
 
 }  // namespace
-
-int32_t TextToInt(const Text& text) {
-  const Decimal number = ReadDecimal(text);
-  return static_cast<int32_t>(number.negative ? 0u - number.wrapped : number.wrapped);
-}
 
 std::optional<int64_t> TextToIntWithin(const Text& text, int64_t min, int64_t max) {
   const Decimal number = ReadDecimal(text);

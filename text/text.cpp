@@ -61,37 +61,20 @@ Text TextMid(const Text& text, int32_t start, int32_t n) {
   return Text::OrAbsent(std::string(v.substr(static_cast<size_t>(start) - 1, Clamp(n, v.size()))));
 }
 
-Text CharFromCode(int32_t code) {
-  char byte = static_cast<char>(code & 0xFF);
-  return byte == 0 ? Text() : Text(std::string_view(&byte, 1));
-}
-
-Text BlankText(int32_t n) { return Text::OrAbsent(std::string(Clamp(n, INT32_MAX), ' ')); }
-
 bool TextEquals(const Text& a, const Text& b) { return a == b; }
 
 namespace detail {
 
-namespace {
-std::string Joined(std::initializer_list<std::string_view> parts) {
+Text ConcatViews(std::initializer_list<std::string_view> parts) {
   size_t total = 0;
   for (std::string_view p : parts) total += p.size();
   std::string out;
   out.reserve(total);
   for (std::string_view p : parts) out.append(p);
-  return out;
-}
-}  // namespace
-
-Text ConcatViews(std::initializer_list<std::string_view> parts) {
   // Moved, not copied again; parts of Texts hold no zero byte.
-  Text joined = Text::OrAbsent(Joined(parts));
+  Text joined = Text::OrAbsent(std::move(out));
   if (joined.IsAbsent()) return Text("");
   return joined;
-}
-
-ByteString ConcatByteViews(std::initializer_list<std::string_view> parts) {
-  return ByteString(Joined(parts));
 }
 
 }  // namespace detail
@@ -103,16 +86,6 @@ Text BytesToText(const ByteString& bytes) {
 }
 
 Text BytesToText(ByteString&& bytes) { return Text::OrAbsent(std::move(bytes).Release()); }
-
-ByteString BlankBytes(int32_t n) { return ByteString(std::string(Clamp(n, INT32_MAX), '\0')); }
-
-ByteString BytesLeft(const ByteString& bytes, int32_t n) {
-  return ByteString(bytes.View().substr(0, Clamp(n, bytes.View().size())));
-}
-
-int32_t BytesLength(const ByteString& bytes) { return bytes.Length(); }
-
-bool BytesEqual(const ByteString& a, const ByteString& b) { return a == b; }
 
 int32_t ItemCount(const TextList& list) { return list.ItemCount(); }
 

@@ -133,22 +133,15 @@ TextList SplitText(const Text& text, const Text& delimiter);
 Text TrimBothEnds(const Text& text);
 /// ASCII capitals made small; second bytes of two-byte characters are left alone.
 Text ToLowerCase(const Text& text);
-/// Decimal value after full-width forms become ASCII; wraps modulo 2^32; no digits: 0.
-int32_t TextToInt(const Text& text);
-/// The number TextToInt reads, without the wrap: nothing when it lies outside [min, max].
+/// The decimal value after full-width forms become ASCII (no digits: 0); nothing when it lies
+/// outside [min, max].
 std::optional<int64_t> TextToIntWithin(const Text& text, int64_t min, int64_t max);
-/// The one-byte Text of code's low byte; 0 gives the absent Text (a null pointer argument).
-Text CharFromCode(int32_t code);
-/// n spaces; n < 1 gives empty.
-Text BlankText(int32_t n);
 /// No case folding; absent equals empty.
 bool TextEquals(const Text& a, const Text& b);
 
 namespace detail {
 Text ConcatViews(std::initializer_list<std::string_view> parts);
-ByteString ConcatByteViews(std::initializer_list<std::string_view> parts);
 inline std::string_view ViewOf(const Text& t) { return t.View(); }
-inline std::string_view ViewOf(const ByteString& b) { return b.View(); }
 // A part that is a Text already is read where it is, not copied first (a part can be
 // megabytes); any other becomes the Text it stands for.
 template <typename Part>
@@ -174,14 +167,6 @@ ByteString TextToBytes(const Text& text);
 Text BytesToText(const ByteString& bytes);
 /// The same, taking the bytes over instead of copying them (a page can be megabytes).
 Text BytesToText(ByteString&& bytes);
-ByteString BlankBytes(int32_t n);
-ByteString BytesLeft(const ByteString& bytes, int32_t n);
-int32_t BytesLength(const ByteString& bytes);
-template <typename... Parts>
-ByteString ConcatBytes(const Parts&... parts) {
-  return detail::ConcatByteViews({detail::ViewOf(parts)...});
-}
-bool BytesEqual(const ByteString& a, const ByteString& b);
 int32_t ItemCount(const TextList& list);
 
 }  // namespace tellavox

@@ -61,13 +61,4 @@ std::u32string Utf8ToCodePoints(std::string_view text) {
   return out;
 }
 
-bool IsUtf8(std::string_view text) {
-  for (size_t i = 0; i < text.size();) {
-    const size_t length = ReadUtf8(text, i).length;
-    if (length == 0) return false;
-    i += length;
-  }
-  return true;
-}
-
 }  // namespace tellavox

@@ -30,7 +30,4 @@ Utf8Char ReadUtf8(std::string_view text, size_t at);
 /// The code points of text, in the sense of ReadUtf8; bytes that are not UTF-8 are dropped.
 std::u32string Utf8ToCodePoints(std::string_view text);
 
-/// Whether the whole text is well-formed UTF-8, in the sense of ReadUtf8.
-bool IsUtf8(std::string_view text);
-
 }  // namespace tellavox

@@ -3,42 +3,20 @@
 #include <algorithm>
 #include <string_view>
 
+#include "text/trim.h"
+
 namespace tellavox {
 
 namespace {
 
-constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";  // U+3000, UTF-8
-
-bool IsAsciiSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
+// A row's fields lose ASCII white space and the ideographic space (U+3000) around them.
 std::string_view Trimmed(std::string_view s) {
-  for (;;) {
-    if (!s.empty() && IsAsciiSpace(s.front())) {
-      s.remove_prefix(1);
-    } else if (s.starts_with(kIdeographicSpace)) {
-      s.remove_prefix(kIdeographicSpace.size());
-    } else {
-      break;
-    }
-  }
-  for (;;) {
-    if (!s.empty() && IsAsciiSpace(s.back())) {
-      s.remove_suffix(1);
-    } else if (s.ends_with(kIdeographicSpace)) {
-      s.remove_suffix(kIdeographicSpace.size());
-    } else {
-      break;
-    }
-  }
-  return s;
+  return TrimSpaces(s, {" ", "\t", "\n", "\r", "\f", "\v", "\xE3\x80\x80"});
 }
 
 }  // namespace
 
 std::optional<WordRow> RowToEnter(const FinishedLookup& lookup) {
-  if (lookup.secret || lookup.own || lookup.noText) return std::nullopt;
   const std::string_view word = Trimmed(lookup.copied);
   if (word.empty()) return std::nullopt;
   WordRow row;

@@ -42,16 +42,15 @@ struct WordRow {
 /// A finished lookup as the caller knows it: the copy and what its answer or proposal gave.
 struct FinishedLookup {
   std::string copied;                         // the copied text, UTF-8, as it was on the clipboard
-  bool secret = false;                        // the copy was marked secret by its owner
-  bool own = false;                           // the program's own copy
-  bool noText = false;                        // the copy held no text
   std::array<std::string, 2> transcriptions;  // empty where neither answer nor proposal gave one
   std::array<RowSource, 2> sources{RowSource::kNone, RowSource::kNone};
   std::string meaning;
 };
 
-/// The row a finished lookup adds, or none: secret copies, own copies, copies without text
-/// (or only spaces) and lookups without any transcription or meaning never enter. The word is
+/// The row a finished lookup adds, or none: copies without text (or only spaces) and lookups
+/// without any transcription or meaning never enter. Secret copies, the program's own and
+/// changes without text are never looked up (the clipboard watcher drops them), so they
+/// never come here. The word is
 /// the copy with its enclosing white space (ASCII and the ideographic space) trimmed.
 std::optional<WordRow> RowToEnter(const FinishedLookup& lookup);
 

@@ -35,13 +35,20 @@ void Commands::Restart() {
   // The new instance makes its own connectivity check and watches the clipboard after it.
   // A start that fails would otherwise leave the user with no program at all: this one
   // stays open and says so.
+  if (restartWork_.Busy()) return;
   Process& process = platform_.process;
-  if (!process.StartInstance(process.ExecutablePath(), kRestartReadyWaitMs)) {
-    caption_.ShowCommand(Utf8ToCp936(texts::kRestartFailedCaption));
-    return;
-  }
-  watcher_.Stop();
-  process.Exit(0);
+  restartWork_.Run(
+      [&process, path = process.ExecutablePath()] {
+        return process.StartInstance(path, kRestartReadyWaitMs);
+      },
+      [this, &process](bool started) {
+        if (!started) {
+          caption_.ShowCommand(Utf8ToCp936(texts::kRestartFailedCaption));
+          return;
+        }
+        watcher_.Stop();
+        process.Exit(0);
+      });
 }
 
 }  // namespace tellavox

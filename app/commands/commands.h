@@ -2,6 +2,7 @@
 // page and the restart.
 #pragma once
 
+#include "app/background_work.h"
 #include "app/copy/clipboard_watcher.h"
 #include "app/platform_services.h"
 #include "app/window/main_window.h"
@@ -29,9 +30,17 @@ class Commands {
   void ShowIntroduction();
   /// The forum page in the default browser; whether it opened is not looked at.
   void OpenForumPage();
-  /// Starts the program's own executable again, stops watching the clipboard and ends the
-  /// process with 0, even when the new instance could not be started.
+  /// Starts the program's own executable again and, once its window is on screen (or
+  /// kRestartReadyWaitMs have passed), stops watching the clipboard and ends the process
+  /// with 0. The wait is a worker's: the window keeps answering meanwhile, and a restart
+  /// asked for again while one waits is the same restart. When the new instance cannot be
+  /// started, this one stays open, watching, and the word label says so.
   void Restart();
+
+  /// From now on a restart still waiting neither ends the process nor says anything.
+  void Shutdown() { restartWork_.Stop(); }
+  /// Whether a restart is waiting for the new instance.
+  bool Busy() const { return restartWork_.Busy(); }
 
  private:
   MainWindow& window_;
@@ -40,6 +49,7 @@ class Commands {
   ClipboardWatcher& watcher_;
   Platform platform_;
   const Text forumPage_;
+  BackgroundWork restartWork_;
 };
 
 }  // namespace tellavox

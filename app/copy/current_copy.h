@@ -1,7 +1,8 @@
 // The copy the program works on: the newest change of the clipboard with text that was not
-// the program's own. Its generation is the one counter that says whether what was started
-// for a copy (a lookup, a proposal, a command's caption) is still about the newest: each asks
-// it instead of counting copies itself.
+// the program's own. Its generation says whether what was started for a copy (a lookup, the
+// update check's fetch) is still about the newest copy: each asks it instead of counting
+// copies itself. PhraseLookup and the Pronouncer keep counters of their own besides, for
+// their proposals and plays, of which one copy can start several.
 #pragma once
 
 #include <cstdint>

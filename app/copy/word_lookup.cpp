@@ -9,6 +9,7 @@
 #include "lookup/lookup.h"
 #include "lookup/phrase.h"
 #include "platform/codepage.h"
+#include "text/trim.h"
 #include "text/utf8.h"
 
 namespace tellavox {
@@ -18,10 +19,7 @@ namespace {
 // Without the spaces, tabs and line breaks around it; the rest of its bytes are code page 936
 // characters, whose second bytes are never these.
 std::string_view TrimGaps(std::string_view text) {
-  constexpr std::string_view kGaps = " \t\r\n";
-  const size_t first = text.find_first_not_of(kGaps);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(kGaps) - first + 1);
+  return TrimSpaces(text, {" ", "\t", "\r", "\n"});
 }
 
 // The word as a log line names it: its first kLineChars characters (UTF-8) and "…" when it
@@ -90,8 +88,6 @@ bool WordLookup::Holds(const Text& text) const {
   return false;
 }
 
-void WordLookup::LookUp(const Text& word) { LookUpShared(std::make_shared<const Text>(word)); }
-
 void WordLookup::LookUpShared(std::shared_ptr<const Text> word) {
   answered_ = false;
   phrases_.Cancel();
@@ -123,8 +119,8 @@ void WordLookup::ShowResults(uint64_t copy, const std::shared_ptr<const Text>& s
     case LookupState::kNoAnswer:
       // One line per failed lookup: the word and why, never the page.
       std::fprintf(stderr, "TELLAVOX: no answer from the dictionary for \"%s\": %s\n",
-                   WordForLine(word).c_str(), results.failure.c_str());
-      note_.SetState(texts::kNoAnswerNote, QString::fromStdString(results.failure));
+                   WordForLine(word).c_str(), results.failure.detail().c_str());
+      note_.SetState(texts::kNoAnswerNote, texts::NoAnswerWhy(results.failure));
       break;
   }
   menu_.ShowResults(results);

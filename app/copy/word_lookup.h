@@ -38,7 +38,14 @@ class WordLookup {
   /// A change came: its text in the word label, both panes and the note emptied, and
   /// nothing started for an older copy is applied any more.
   void OnCopied(const ClipboardChange& change);
-  /// The change settled: it becomes the current copy's, and its text is looked up.
+  /// The change settled: it becomes the current copy's, and its text is looked up on a
+  /// worker, the transcription pane's note saying so meanwhile. Unless a newer copy came
+  /// when its results arrive, "\r\n" + the transcription and "\r\n" + the meaning are
+  /// inserted at the caret of their panes, even when a result is empty, and the note says
+  /// whether the dictionary found nothing or did not answer (none: a result). No answer is
+  /// written to stderr in one line, naming the word (its first 64 characters and "…" when it
+  /// is longer) and why, and why is in the pane's tooltip. Without a transcription, a copy
+  /// of words gets a proposal in the note (PhraseLookup).
   void OnSettled(const ClipboardChange& change);
   /// The clipboard was emptied, or holds no text: the label, the panes and what the menu
   /// offers stay, the note says so for a while.
@@ -47,14 +54,6 @@ class WordLookup {
   /// pane's text, or the word of the label once the dictionary has answered it (copied again
   /// after no answer, it is asked again). A part of it is not.
   bool Holds(const Text& text) const;
-  /// Looks word up on a worker, the transcription pane's note saying so meanwhile. Unless a
-  /// newer copy came when its results arrive, "\r\n" + the transcription and "\r\n" + the
-  /// meaning are inserted at the caret of their panes, even when a result is empty, and the
-  /// note says whether the dictionary found nothing or did not answer (none: a result). No
-  /// answer is written to stderr in one line, naming the word (its first 64 characters and "…"
-  /// when it is longer) and why, and why is in the pane's tooltip.
-  /// Without a transcription, a copy of words gets a proposal in the note (PhraseLookup).
-  void LookUp(const Text& word);
 
   /// finished runs on the GUI thread with every lookup of the current copy that has come to
   /// an end: once with the dictionary's answer, and again when a proposal completes it.

@@ -124,7 +124,7 @@ class WindowKeys : public QObject {
   MainWindow* window_;
 };
 
-MainWindow::MainWindow()
+MainWindow::MainWindow(WindowFrameMaker makeFrame)
     : QMainWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint |
                                Qt::WindowStaysOnTopHint) {
@@ -133,7 +133,7 @@ MainWindow::MainWindow()
   auto* client = new QWidget(this);
   setCentralWidget(client);
   BuildControls(client);
-  frame_ = WindowFrameFor(*this);
+  frame_ = makeFrame(*this);
   ApplySize();
   // Centred on the whole screen, by the outer size.
   QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -251,9 +251,9 @@ void MainWindow::ApplySize() {
   QSize size(kOuterWidth - kFrameWidth, menuBar()->sizeHint().height() + clientHeight);
   // The user cannot drag the edge (the window manager is told so), and only the client
   // area's height changes.
-  frame_->SetNormalSize(size);
+  frame_->SetNormalSize({size.width(), size.height()});
   if (isMaximized()) return;  // the size comes back on restore
-  if (!frame_->Resize(size)) resize(size);
+  if (!frame_->Resize({size.width(), size.height()})) resize(size);
 }
 
 void MainWindow::changeEvent(QEvent* event) {

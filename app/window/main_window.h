@@ -8,14 +8,13 @@
 #include <QLineEdit>
 #include <QMainWindow>
 
+#include "app/platform_services.h"
 #include "app/window/result_pane.h"
 #include "app/window/text_label.h"
 #include "platform/accent.h"
 #include "text/text.h"
 
 namespace tellavox {
-
-class WindowFrame;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -29,7 +28,8 @@ class MainWindow : public QMainWindow {
   static constexpr int kFrameWidth = 6;
   static constexpr int kFrameHeight = 53;
 
-  MainWindow();
+  /// makeFrame: the frame the window manager is told of, made for this window.
+  explicit MainWindow(WindowFrameMaker makeFrame);
 
   TextLabel& wordLabel() { return *wordLabel_; }
   ResultPane& transcriptionPane() { return *transcriptionPane_; }

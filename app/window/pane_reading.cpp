@@ -142,7 +142,7 @@ QString SpokenResults::Now() const {
     if (!text.isEmpty()) parts << text;
     if (!pane->Note().isEmpty()) parts << pane->Note();
   }
-  return parts.join(QStringLiteral("，"));
+  return parts.join(texts::kResultsJoin);
 }
 
 }  // namespace tellavox

@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-#include "platform/linux/qt_clipboard.h"
+#include "platform/clipboard.h"
 
 namespace tellavox {
 

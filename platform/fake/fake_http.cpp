@@ -6,18 +6,18 @@ namespace tellavox {
 
 HttpResponse FakeHttp::Answer(std::string body, long status, std::string headers) {
   if (headers.empty()) headers = "HTTP/1.1 " + std::to_string(status) + "\r\n\r\n";
-  return {.responded = true,
-          .status = status,
-          .headers = std::move(headers),
-          .body = std::move(body),
-          .failure = ""};
+  return {.status = status, .headers = std::move(headers), .body = std::move(body)};
 }
 
-HttpResponse FakeHttp::Exchange(HttpRequest request) {
+Status FakeHttp::NoAnswer(std::string why) {
+  return Status::Error(Status::Code::kNoResponse, std::move(why));
+}
+
+Result<HttpResponse> FakeHttp::Exchange(HttpRequest request) {
   std::lock_guard lock(mutex_);
   requests.push_back(std::move(request));
   if (responses.empty()) return unscripted;
-  HttpResponse next = std::move(responses.front());
+  Result<HttpResponse> next = std::move(responses.front());
   responses.pop_front();
   return next;
 }

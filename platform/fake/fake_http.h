@@ -15,16 +15,18 @@ namespace tellavox {
 
 class FakeHttp : public Http {
  public:
-  HttpResponse Exchange(HttpRequest request) override;
+  Result<HttpResponse> Exchange(HttpRequest request) override;
   bool HasNetwork() override;
 
   /// A response that came back: status, body, and a header block ("HTTP/1.1 <status>" and
   /// an empty line when none is given).
   static HttpResponse Answer(std::string body, long status = 200, std::string headers = {});
+  /// No answer came back, for the reason why.
+  static Status NoAnswer(std::string why = "no answer");
 
   // ---- Script ----
-  std::deque<HttpResponse> responses;
-  HttpResponse unscripted = Answer("");  // HttpResponse{} makes every further one a failure
+  std::deque<Result<HttpResponse>> responses;
+  Result<HttpResponse> unscripted = Answer("");  // NoAnswer() makes every further one a failure
   bool network = true;
 
   // ---- Record ----

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // One curl_easy_perform per exchange keeps every wait under curl's own connect, stall and
@@ -226,14 +227,11 @@ CurlHttp::~CurlHttp() {
   if (state_->cookies) curl_share_cleanup(state_->cookies);
 }
 
-HttpResponse CurlHttp::Exchange(HttpRequest request) {
-  HttpResponse response;
+Result<HttpResponse> CurlHttp::Exchange(HttpRequest request) {
   const std::unique_ptr<CURL, EasyCleanup> owned(curl_easy_init());
   CURL* easy = owned.get();
-  if (!easy) {
-    response.failure = "no transfer handle";
-    return response;
-  }
+  if (!easy) return Status::Error(Status::Code::kNoResponse, "no transfer handle");
+  HttpResponse response;
   const std::unique_ptr<curl_slist, ListCleanup> headers(HeaderList(request.headers));
   const CurlLimits& limits = state_->limits;
   Transfer transfer{easy, response, limits};
@@ -330,18 +328,17 @@ HttpResponse CurlHttp::Exchange(HttpRequest request) {
   long status = 0;
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
 
-  if (status <= 0 || transfer.failed) {
-    HttpResponse failed;  // frees what was held
+  if (status <= 0 || transfer.failed) {  // what was held goes with the response
+    std::string why;
     if (transfer.failed) {
-      failed.failure = transfer.failed;
+      why = transfer.failed;
     } else if (result != CURLE_OK) {
-      failed.failure = error[0] != '\0' ? error : curl_easy_strerror(result);
+      why = error[0] != '\0' ? error : curl_easy_strerror(result);
     } else {
-      failed.failure = "no status line";
+      why = "no status line";
     }
-    return failed;
+    return Status::Error(Status::Code::kNoResponse, std::move(why));
   }
-  response.responded = true;
   response.status = status;
   return response;
 }

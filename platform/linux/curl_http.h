@@ -41,7 +41,7 @@ class CurlHttp : public Http {
   CurlHttp(const CurlHttp&) = delete;
   CurlHttp& operator=(const CurlHttp&) = delete;
 
-  HttpResponse Exchange(HttpRequest request) override;
+  Result<HttpResponse> Exchange(HttpRequest request) override;
   /// True when a non-loopback interface is up and has an IPv4 or IPv6 address.
   bool HasNetwork() override;
 

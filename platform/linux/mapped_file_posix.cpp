@@ -3,8 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
-
 #include "platform/mapped_file.h"
 
 namespace tellavox {
@@ -40,16 +38,6 @@ std::unique_ptr<MappedFile> MapFileReadOnly(const std::string& path) {
   close(fd);  // the mapping keeps the file
   if (address == MAP_FAILED) return nullptr;
   return std::make_unique<PosixMappedFile>(address, static_cast<size_t>(info.st_size));
-}
-
-std::string ExecutableFolder() {
-  std::array<char, 4096> buffer{};
-  const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-  if (length <= 0) return {};
-  std::string path(buffer.data(), static_cast<size_t>(length));
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return {};
-  return path.substr(0, slash == 0 ? 1 : slash);
 }
 
 }  // namespace tellavox

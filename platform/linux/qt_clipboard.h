@@ -13,10 +13,6 @@
 
 namespace tellavox {
 
-/// The content type that marks content the program put on the clipboard itself; every
-/// clipboard implementation offers it beside the text and looks for it in what comes back.
-inline constexpr char kOwnContentType[] = "application/x-tellavox-own";
-
 /// Puts UTF-8 text on the clipboard through Qt, marked as the program's own.
 void PutOwnText(std::string_view utf8);
 

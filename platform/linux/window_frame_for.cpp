@@ -1,4 +1,4 @@
-#include "platform/window_frame.h"
+#include "platform/linux/window_frame_for.h"
 
 #include <QGuiApplication>
 

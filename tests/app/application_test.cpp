@@ -19,6 +19,7 @@
 #include "platform/fake/fake_process.h"
 #include "platform/fake/fake_sound.h"
 #include "platform/fake/fake_url_opener.h"
+#include "platform/linux/window_frame_for.h"
 #include "tests/app/test_web.h"
 #include "update/update.h"
 
@@ -69,8 +70,10 @@ class ApplicationTest : public ::testing::Test {
   static constexpr int kPauseMs = 100;
   static constexpr Durations kShort{kPauseMs, 300, 300, 5};
 
-  Application app{{http, clipboard, dialogs, process, urlOpener, phonemiser, sound},
+  PronouncingDictionary noEntries{std::string_view()};
+  Application app{{http, clipboard, dialogs, process, urlOpener, phonemiser, sound, WindowFrameFor},
                   web.addresses,
+                  noEntries,
                   QStringLiteral("/nonexistent/tellavox_webview"),
                   kShort};
 };
@@ -79,8 +82,9 @@ TEST_F(ApplicationTest, OfflineTheIntroductionShowsOverTheWindowAndTheProgramEnd
   Addresses offline = web.addresses;
   offline.connectivityTest =
       Text(std::string_view("http://127.0.0.1:" + std::to_string(testing::ClosedPort()) + "/"));
-  Application unconnected({http, clipboard, dialogs, process, urlOpener, phonemiser, sound},
-                          offline, QStringLiteral("/nonexistent/tellavox_webview"), kShort);
+  Application unconnected(
+      {http, clipboard, dialogs, process, urlOpener, phonemiser, sound, WindowFrameFor}, offline,
+      noEntries, QStringLiteral("/nonexistent/tellavox_webview"), kShort);
   bool visibleWhileShown = false;
   dialogs.whileOpen = [&] { visibleWhileShown = unconnected.window().isVisible(); };
   unconnected.Start();
@@ -397,6 +401,8 @@ TEST_F(ApplicationTest, MenuItemsRunTheirCommands) {
   ChooseMenuItem(QStringLiteral("通过论坛联系我(Quorvale)"));
   EXPECT_EQ(urlOpener.opened, std::vector<Text>{web.addresses.forumPage});
   ChooseMenuItem(QStringLiteral("重启软件"));
+  // The exit follows the new instance's window, which the restart waits for on a worker.
+  ASSERT_TRUE(RunEventsUntil([&] { return !process.exits.empty(); }));
   EXPECT_EQ(process.started.size(), 1u);
   EXPECT_FALSE(clipboard.IsWatched());
   EXPECT_EQ(process.exits, std::vector<int>{0});

@@ -1,5 +1,11 @@
 // The menu commands that need no fetch: the introduction, the forum page and the restart.
+#include <QTimer>
+
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "app/commands/introduction.h"
 #include "platform/codepage.h"
@@ -9,6 +15,7 @@ namespace tellavox {
 namespace {
 
 using CommandsTest = WindowFixture;
+using namespace std::chrono_literals;
 
 TEST_F(CommandsTest, TheIntroductionIsItsTextUnderItsTitle) {
   commands.ShowIntroduction();
@@ -57,6 +64,7 @@ TEST_F(CommandsTest, RestartStartsItselfThenStopsWatchingThenEndsWithZero) {
   Commands c(window, caption, menu, watcher, Services(fresh), web.addresses.forumPage);
   watcher.Start();
   c.Restart();
+  ASSERT_TRUE(RunEventsUntil([&] { return !c.Busy(); }));
   EXPECT_EQ(fresh.started, std::vector<std::string>{"/opt/tellavox/tellavox"});
   EXPECT_EQ(fresh.readyWaits, std::vector<int>{Commands::kRestartReadyWaitMs});
   EXPECT_EQ(fresh.exits, std::vector<int>{0});
@@ -69,10 +77,38 @@ TEST_F(CommandsTest, RestartThatCannotStartStaysOpenWatchingAndSaysSo) {
   Commands c(window, caption, menu, watcher, Services(fresh), web.addresses.forumPage);
   watcher.Start();
   c.Restart();
+  ASSERT_TRUE(RunEventsUntil([&] { return !c.Busy(); }));
   EXPECT_EQ(fresh.started, std::vector<std::string>{"/opt/tellavox/tellavox"});
   EXPECT_TRUE(fresh.exits.empty()) << "a failed start must not leave the user with no program";
   EXPECT_TRUE(clipboard.IsWatched());
   EXPECT_EQ(Cp936ToUtf8(window.wordLabel().Caption()), "重启失败，请从桌面菜单重新启动。");
+}
+
+TEST_F(CommandsTest, RestartWaitsForTheNewInstanceOffTheGuiThreadOnceAtATime) {
+  FakeProcess fresh;
+  std::atomic<bool> release = false;
+  std::atomic<bool> onGuiThread = true;
+  const std::thread::id gui = std::this_thread::get_id();
+  fresh.onStart = [&] {
+    onGuiThread = std::this_thread::get_id() == gui;
+    // Bounded: the new instance's window "appears" when the test says, or after 5 s.
+    for (int i = 0; i < 500 && !release; ++i) std::this_thread::sleep_for(10ms);
+  };
+  Commands c(window, caption, menu, watcher, Services(fresh), web.addresses.forumPage);
+  watcher.Start();
+  c.Restart();
+  // The window answers while the new instance is awaited; asking again starts nothing more.
+  bool answered = false;
+  QTimer::singleShot(0, [&] { answered = true; });
+  ASSERT_TRUE(RunEventsUntil([&] { return answered; }));
+  c.Restart();
+  EXPECT_TRUE(c.Busy());
+  EXPECT_TRUE(fresh.exits.empty());
+  release = true;
+  ASSERT_TRUE(RunEventsUntil([&] { return !c.Busy(); }));
+  EXPECT_FALSE(onGuiThread);
+  EXPECT_EQ(fresh.started.size(), 1u);
+  EXPECT_EQ(fresh.exits, std::vector<int>{0});
 }
 
 }  // namespace

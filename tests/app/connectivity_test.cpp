@@ -10,7 +10,7 @@ namespace {
 TEST(CheckInternetConnectionTest, OneGetOfTheTestPageThroughTheEnvironmentsProxy) {
   FakeHttp http;
   http.responses = {FakeHttp::Answer("", 404)};  // any answer will do
-  EXPECT_EQ(CheckInternetConnection(http, "http://probe.test/"), 1);
+  EXPECT_TRUE(CheckInternetConnection(http, "http://probe.test/").ok());
   EXPECT_EQ(http.networkQueries, 1);
   ASSERT_EQ(http.requests.size(), 1u);
   const HttpRequest& request = http.requests[0];
@@ -25,22 +25,23 @@ TEST(CheckInternetConnectionTest, OneGetOfTheTestPageThroughTheEnvironmentsProxy
   EXPECT_FALSE(request.allowRedirectToHttps);
 }
 
-TEST(CheckInternetConnectionTest, NoNetworkOrNoAnswerGivesZero) {
+TEST(CheckInternetConnectionTest, NoNetworkOrNoAnswerSaysWhich) {
   struct Row {
     const char* name;
     bool network;
     size_t requests;
+    Status::Code code;
   };
   const Row rows[] = {
-      {"NoNetwork", false, 0},
-      {"PageDoesNotAnswer", true, 1},
+      {"NoNetwork", false, 0, Status::Code::kNoNetwork},
+      {"PageDoesNotAnswer", true, 1, Status::Code::kNoResponse},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     FakeHttp http;
     http.network = row.network;
-    http.unscripted = HttpResponse{};
-    EXPECT_EQ(CheckInternetConnection(http, "http://probe.test/"), 0);
+    http.unscripted = FakeHttp::NoAnswer();
+    EXPECT_EQ(CheckInternetConnection(http, "http://probe.test/").code(), row.code);
     EXPECT_EQ(http.requests.size(), row.requests);
   }
 }

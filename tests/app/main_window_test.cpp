@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/linux/window_frame_for.h"
+
 namespace tellavox {
 namespace {
 
@@ -23,7 +25,7 @@ class MainWindowTest : public ::testing::Test {
     QObject::connect(&window, &MainWindow::closing, [this] { ++closings; });
   }
   QWidget* Control(const char* name) { return window.findChild<QWidget*>(QString::fromUtf8(name)); }
-  MainWindow window;
+  MainWindow window{WindowFrameFor};
   int closings = 0;
 };
 

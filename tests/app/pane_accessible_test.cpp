@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/window/main_window.h"
+#include "platform/linux/window_frame_for.h"
 
 namespace tellavox {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 using Sci = QsciScintillaBase;
 
 TEST(PaneAccessibleTest, ReadsTheTextItsSelectionAndWhereEachCharacterIs) {
-  MainWindow window;
+  MainWindow window{WindowFrameFor};
   window.show();
   ResultPane& pane = window.transcriptionPane();
   pane.InsertAtCaret("\r\n[h\xC9\x99\xCB\x88l\xC9\x99\xCA\x8A]");  // [həˈləʊ]

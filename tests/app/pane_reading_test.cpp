@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "app/window/main_window.h"
+#include "platform/linux/window_frame_for.h"
 
 namespace tellavox {
 namespace {
@@ -23,7 +24,7 @@ using Sci = QsciScintillaBase;
 // (That the change is announced is seen through AT-SPI, in the end-to-end test: offscreen
 // there is no accessibility bridge to announce to.)
 TEST(NoteAsDescriptionTest, TheNoteFollowsWhatThePaneHolds) {
-  MainWindow window;
+  MainWindow window{WindowFrameFor};
   ResultPane& pane = window.transcriptionPane();
   const QString base = pane.accessibleDescription();
   EXPECT_FALSE(base.isEmpty());
@@ -67,7 +68,7 @@ class ResultInSightTest : public ::testing::TestWithParam<int> {
     // The family a system font setting (qt6ct) gives in the end-to-end tests.
     if (GetParam() > 0) font = QFont(QStringLiteral("WenQuanYi Micro Hei"), GetParam());
     QApplication::setFont(font);
-    window_ = std::make_unique<MainWindow>();
+    window_ = std::make_unique<MainWindow>(WindowFrameFor);
     window_->show();
     QApplication::processEvents();
   }
@@ -263,7 +264,7 @@ TEST_P(ResultInSightTest, NothingIsOutOfReach) {
 INSTANTIATE_TEST_SUITE_P(SystemFontSizes, ResultInSightTest, ::testing::Values(0, 14, 16, 20));
 
 TEST(ResultInSightDefaultFontTest, NothingScrollsAtTheDefaultFont) {
-  MainWindow window;
+  MainWindow window{WindowFrameFor};
   window.show();
   ResultPane& pane = window.transcriptionPane();
   pane.InsertAtCaret("\r\n[x]");
@@ -278,7 +279,7 @@ TEST(PanePaletteTest, CaretAndNoteFollowADarkPalette) {
   dark.setColor(QPalette::Text, QColor(0xE0, 0xE0, 0xD0));
   QApplication::setPalette(dark);
   {
-    MainWindow window;
+    MainWindow window{WindowFrameFor};
     ResultPane& pane = window.transcriptionPane();
     const long paper = pane.SendScintilla(Sci::SCI_STYLEGETBACK, Sci::STYLE_DEFAULT);
     EXPECT_EQ(paper, 0x242220);                                        // 0x00BBGGRR
@@ -286,7 +287,7 @@ TEST(PanePaletteTest, CaretAndNoteFollowADarkPalette) {
     EXPECT_EQ(pane.SendScintilla(Sci::SCI_GETCARETFORE), 0xD0E0E0);
   }
   QApplication::setPalette(saved);
-  MainWindow window;
+  MainWindow window{WindowFrameFor};
   EXPECT_EQ(window.transcriptionPane().SendScintilla(Sci::SCI_STYLEGETBACK, 1ul), 0xFFFFFF);
   EXPECT_EQ(window.transcriptionPane().SendScintilla(Sci::SCI_GETCARETFORE), 0x000000);
 }
@@ -340,7 +341,7 @@ TEST(NoteColourTest, ThePaneDrawsTheNoteLegibly) {
   for (const auto& [name, palette] : palettes) {
     SCOPED_TRACE(name);
     QApplication::setPalette(palette);
-    MainWindow window;
+    MainWindow window{WindowFrameFor};
     ResultPane& pane = window.transcriptionPane();
     auto colour = [&pane](unsigned int message, unsigned long style) {
       const long c = pane.SendScintilla(message, style);
@@ -361,7 +362,7 @@ TEST(NoteColourTest, ThePaneDrawsTheNoteLegibly) {
 // the note, in the panes' order; the notice is a notification (what Orca says from any
 // window), and the user's own typing is no change of the program's.
 TEST(SpokenResultsTest, SaysWhatTheProgramPutIntoThePanes) {
-  MainWindow window;
+  MainWindow window{WindowFrameFor};
   ResultPane& transcription = window.transcriptionPane();
   ResultPane& meaning = window.meaningPane();
   SpokenResults spoken(*window.centralWidget());

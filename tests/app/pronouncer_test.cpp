@@ -9,6 +9,7 @@
 
 #include "app/window/main_window.h"
 #include "platform/fake/fake_sound.h"
+#include "platform/linux/window_frame_for.h"
 #include "tests/app/test_web.h"
 
 namespace tellavox {
@@ -45,7 +46,7 @@ class PronouncerTest : public ::testing::Test {
 
   TestWeb web;
   LoopbackHttp http;
-  MainWindow window;
+  MainWindow window{WindowFrameFor};
   TranscriptionNote note{window.transcriptionPane(), kNoteMs};
   CurrentCopy copy;
   FakeSound sound;

@@ -32,7 +32,7 @@ class ProposalTest : public WindowFixture {
   /// A copy as the watcher hands it on: the panes emptied, then the lookup.
   void Copy(const char* text) {
     NewCopy();
-    lookup.LookUp(text);
+    lookup.OnSettled({.text = text});
   }
 
   /// The texts of the transcription pane's context menu, separators as "-".
@@ -275,7 +275,7 @@ TEST_F(ProposalTest, EntriesOfThePronouncingDictionaryAreMarkedAsSuch) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.copied);
     NewCopy();
-    withEntries.LookUp(c.copied);
+    withEntries.OnSettled({.text = c.copied});
     ASSERT_TRUE(RunEventsUntil([&] { return !withEntries.Busy(); }));
     const QStringList texts = MenuTexts();
     EXPECT_TRUE(texts.contains(QStringLiteral("复制 美 ") + c.american))

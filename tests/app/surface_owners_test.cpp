@@ -6,6 +6,7 @@
 #include "app/window/main_window.h"
 #include "app/window/transcription_note.h"
 #include "app/window/word_caption.h"
+#include "platform/linux/window_frame_for.h"
 #include "tests/app/test_web.h"
 
 namespace tellavox {
@@ -17,7 +18,7 @@ class TranscriptionNoteTest : public ::testing::Test {
 
   QString Shown() { return window.transcriptionPane().Note(); }
 
-  MainWindow window;
+  MainWindow window{WindowFrameFor};
   TranscriptionNote note{window.transcriptionPane(), kTransientMs};
 };
 
@@ -72,7 +73,7 @@ TEST_F(TranscriptionNoteTest, AReasonShowsBeforeTheProposalAndGoesWithTheCopy) {
 
 TEST(WordCaption, NoticesTakeTurnsInTheLabelEachWholeUntilAWordOrCommandTakesIt) {
   constexpr int kTurnMs = 100;
-  MainWindow window;
+  MainWindow window{WindowFrameFor};
   TextLabel& label = window.wordLabel();
   WordCaption caption(label, kTurnMs);
   const QString focus = "注意：仅当本窗口有焦点时才能获取复制的文字";
@@ -117,7 +118,7 @@ TEST(WordCaption, NoticesTakeTurnsInTheLabelEachWholeUntilAWordOrCommandTakesIt)
 
 // At the default font each notice fits the label's line whole (joined, two did not).
 TEST(WordCaption, EachNoticeFitsTheLabelWhole) {
-  MainWindow window;
+  MainWindow window{WindowFrameFor};
   TextLabel& label = window.wordLabel();
   WordCaption caption(label);
   for (const QString& notice :

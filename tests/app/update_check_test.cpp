@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/codepage.h"
+#include "platform/linux/window_frame_for.h"
 #include "tests/app/window_fixture.h"
 #include "update/update.h"
 
@@ -134,7 +135,7 @@ TEST_F(UpdateCheckTest, NoVersionIsAFailureThatLeavesTheAreaAlone) {
     TestWeb fresh;
     if (row.page != nullptr)
       fresh.Page("/update-info", row.servedIn936 ? Cp936(row.page) : row.page);
-    MainWindow w;
+    MainWindow w{WindowFrameFor};
     WordCaption wc(w.wordLabel());
     UpdateCheck c(w, wc, copy, webView, http, fresh.addresses.updateInfo,
                   fresh.addresses.downloadBase, kStepMs);
@@ -155,7 +156,7 @@ TEST_F(UpdateCheckTest, AVersionWithABlankOrTwoVersionTagsCountAsTheFirstAsWritt
   };
   for (auto [page, update] : rows) {
     SCOPED_TRACE(page);
-    MainWindow w;
+    MainWindow w{WindowFrameFor};
     web.Page("/update-info", Cp936(page));
     WordCaption wc(w.wordLabel());
     UpdateCheck c(w, wc, copy, webView, http, web.addresses.updateInfo, web.addresses.downloadBase,

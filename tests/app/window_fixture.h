@@ -19,6 +19,7 @@
 #include "platform/fake/fake_process.h"
 #include "platform/fake/fake_sound.h"
 #include "platform/fake/fake_url_opener.h"
+#include "platform/linux/window_frame_for.h"
 #include "tests/app/test_web.h"
 #include "webview/web_view.h"
 
@@ -45,7 +46,7 @@ class WindowFixture : public ::testing::Test {
   }
   /// These services, but for process.
   Platform Services(Process& otherProcess) {
-    return {http, clipboard, dialogs, otherProcess, urlOpener, phonemiser, sound};
+    return {http, clipboard, dialogs, otherProcess, urlOpener, phonemiser, sound, WindowFrameFor};
   }
 
   /// The update check's step, short: nothing here depends on its length.
@@ -53,7 +54,7 @@ class WindowFixture : public ::testing::Test {
 
   TestWeb web;
   LoopbackHttp http;
-  MainWindow window;
+  MainWindow window{WindowFrameFor};
   FakeClipboard clipboard;
   FakeDialogs dialogs;
   FakeProcess process;

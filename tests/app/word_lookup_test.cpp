@@ -18,7 +18,7 @@ class LookupTest : public WindowFixture {
 
 TEST_F(LookupTest, TheWordGoesOutAsOneQueryValueAndItsResultsFillThePanes) {
   web.Word("ice cream", DictionaryPage("[a\xC9\xAA s]", "n. \xE5\x86\xB0"));
-  lookup.LookUp("ice cream");
+  lookup.OnSettled({.text = "ice cream"});
   EXPECT_TRUE(Busy()) << "the fetch is out, the window is free";
   ASSERT_TRUE(RunUntilIdle());
   EXPECT_EQ(web.Targets(),
@@ -32,7 +32,7 @@ TEST_F(LookupTest, ResultsGoToTheCaretAndAnEmptyCutStillInsertsTheLineBreak) {
   ResultPane& pane = window.transcriptionPane();
   pane.InsertAtCaret("ab");
   pane.SendScintilla(Sci::SCI_GOTOPOS, 1ul);
-  lookup.LookUp("w");
+  lookup.OnSettled({.text = "w"});
   ASSERT_TRUE(RunUntilIdle());
   EXPECT_EQ(pane.Bytes(), "a\r\nb");
   EXPECT_EQ(pane.SendScintilla(Sci::SCI_GETCURRENTPOS), 1);
@@ -46,7 +46,7 @@ TEST_F(LookupTest, NothingFetchedGivesTwoLineBreaks) {
   WordLookup offline(window, note, caption, menu, copy, http, phonemiser, noEntries,
                      unreachable.dictionarySearch);
   ::testing::internal::CaptureStderr();
-  offline.LookUp("hello");
+  offline.OnSettled({.text = "hello"});
   ASSERT_TRUE(RunEventsUntil([&] { return !offline.Busy(); }));
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(Panes(), "\r\n|\r\n");
@@ -85,7 +85,7 @@ TEST_F(LookupTest, TheNoAnswerLineNamesALongWordByItsStart) {
                      unreachable.dictionarySearch);
   for (const auto& c : cases) {
     ::testing::internal::CaptureStderr();
-    offline.LookUp(Text(c.word));
+    offline.OnSettled({.text = Text(c.word)});
     ASSERT_TRUE(RunEventsUntil([&] { return !offline.Busy(); }));
     const std::string said = ::testing::internal::GetCapturedStderr();
     const std::string start = "TELLAVOX: no answer from the dictionary for \"" + c.named + "\": ";
@@ -118,7 +118,7 @@ TEST_F(LookupTest, TheTranscriptionPaneSaysWhatTheLookupCameTo) {
     web.Word(c.word, c.page);
     web.Hold(c.word);
     NewCopy();
-    lookup.LookUp(c.word);
+    lookup.OnSettled({.text = c.word});
     EXPECT_EQ(window.transcriptionPane().Note(), QStringLiteral("查询中…"));
     web.Release(c.word);
     ASSERT_TRUE(RunUntilIdle());
@@ -134,10 +134,10 @@ TEST_F(LookupTest, ASlowAnswerNeitherDelaysANewerWordNorLandsAfterIt) {
   web.Word("slow", DictionaryPage("slow", "slow"));
   web.Word("fast", DictionaryPage("fast", "fast"));
   web.Hold("slow");
-  lookup.LookUp("slow");
+  lookup.OnSettled({.text = "slow"});
   ASSERT_TRUE(RunEventsUntil([&] { return web.AskedWords().size() == 1; }));
   NewCopy();
-  lookup.LookUp("fast");
+  lookup.OnSettled({.text = "fast"});
   ASSERT_TRUE(RunEventsUntil([&] { return !Panes().empty() && Panes() != "|"; }));
   EXPECT_EQ(Panes(), "\r\nfast|\r\nfast");
   EXPECT_TRUE(Busy()) << "the slow answer is still out";
@@ -151,7 +151,7 @@ TEST_F(LookupTest, ASlowAnswerNeitherDelaysANewerWordNorLandsAfterIt) {
 TEST_F(LookupTest, ACopyDuringTheFetchDropsItsResults) {
   web.Word("first", DictionaryPage("first", "first"));
   web.Hold("first");
-  lookup.LookUp("first");
+  lookup.OnSettled({.text = "first"});
   ASSERT_TRUE(RunEventsUntil([&] { return web.AskedWords().size() == 1; }));
   NewCopy();
   web.Release("first");
@@ -163,7 +163,7 @@ TEST_F(LookupTest, ACopyDuringTheFetchDropsItsResults) {
 TEST_F(LookupTest, AfterShutdownALateResultIsDropped) {
   web.Word("late", DictionaryPage("late", "late"));
   web.Hold("late");
-  lookup.LookUp("late");
+  lookup.OnSettled({.text = "late"});
   ASSERT_TRUE(RunEventsUntil([&] { return web.AskedWords().size() == 1; }));
   lookup.Shutdown();
   EXPECT_TRUE(Busy());

@@ -18,6 +18,16 @@ void Check(bool ok) {
   if (!ok) __builtin_trap();
 }
 
+// Whether every byte of text belongs to a well-formed UTF-8 sequence.
+bool IsUtf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const size_t length = ReadUtf8(text, i).length;
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
+}
+
 void CheckStyle(std::string_view input, Accent accent) {
   const std::string out = DictionaryStyleIpa(input, accent);
   Check(out.size() <= 3 * input.size() + 2);

@@ -87,7 +87,6 @@ void CheckRewrites(const Input& in) {
   std::string_view t = in.text.View();
   CheckIs(TrimBothEnds(in.text), ref::TrimBothEnds(t));
   CheckIs(ToLowerCase(in.text), ref::ToLowerCase(t));
-  Check(TextToInt(in.text) == ref::TextToInt(t));
 }
 
 void CheckSmallOperations(const Input& in) {
@@ -97,20 +96,9 @@ void CheckSmallOperations(const Input& in) {
   Check(!both.IsAbsent() && both.View() == std::string(t) + std::string(s));
   Check(TextLength(both) == TextLength(in.text) + TextLength(in.sub));
   Check(TextEquals(in.text, in.sub) == (t == s));
-  Text c = CharFromCode(in.n);
-  if ((in.n & 0xFF) == 0) {
-    Check(c.IsAbsent());
-  } else {
-    Check(c.View() == std::string(1, static_cast<char>(in.n & 0xFF)));
-  }
   ByteString raw(in.raw);
-  Check(BytesLength(raw) == static_cast<int32_t>(in.raw.size()));
   CheckIs(BytesToText(raw), in.raw.substr(0, in.raw.find('\0')));
   Check(TextToBytes(in.text).View() == t);
-  int64_t take = std::clamp<int64_t>(in.n, 0, static_cast<int64_t>(in.raw.size()));
-  Check(BytesLeft(raw, in.n).View() == in.raw.substr(0, static_cast<size_t>(take)));
-  ByteString rest(in.raw.substr(static_cast<size_t>(take)));
-  Check(BytesEqual(ConcatBytes(BytesLeft(raw, in.n), rest), raw));
 }
 
 // ---- markers -------------------------------------------------------------------------

@@ -54,72 +54,82 @@ TEST(DictionaryWireTest, ALongWordGoesOutWholeAsOneQueryValue) {
       << "not the same address";
 }
 
-TEST_F(DictionaryTest, CutsTheServersPage) {
-  server.Serve(
-      "/search", 200,
-      "<div>\xE8\x8B\xB1<span class=\"phonetic\">[h\xC9\x99\xCB\x88l\xC9\x99\xCA\x8A]</span>"
-      "\xE7\xBE\x8E<span class=\"phonetic\">[second]</span></div>"
-      "<ul><li>int. \xE5\x96\x82</li><li>n. other</li></ul>");
-  WordResults r = FetchWordResults(http, SearchUrl(), "hello");
-  EXPECT_EQ(r.transcription, "[h\xC9\x99\xCB\x88l\xC9\x99\xCA\x8A]");
-  EXPECT_EQ(r.meaning, "int. \xE5\x96\x82");
-  EXPECT_EQ(r.state, LookupState::kFound);
-}
-
-TEST_F(DictionaryTest, ReadsTheNewerPageShape) {
-  server.Serve("/search", 200,
-               "<div class=\"per-phone\" data-v-1><span class=\"phonetic\" data-v-1>/ "
-               "h\xC9\x99\xCB\x88l\xC9\x99\xCA\x8A /</span></div><ul class=\"basic\" data-v-1>"
-               "<li class=\"word-exp\" data-v-1><span class=\"pos\" data-v-1>int.</span>"
-               "<span class=\"trans\" data-v-1>&lt;\xE5\x96\x82&gt;</span></li></ul>");
-  WordResults r = FetchWordResults(http, SearchUrl(), "hello");
-  EXPECT_EQ(r.transcription, "[h\xC9\x99\xCB\x88l\xC9\x99\xCA\x8A]");
-  EXPECT_EQ(r.meaning, "int. <\xE5\x96\x82>");
-  EXPECT_EQ(r.state, LookupState::kFound);
-}
-
-TEST_F(DictionaryTest, AnErrorStatusIsNoAnswerWhateverItsPage) {
-  // The list item of a 404 page is no meaning of the word.
-  server.Serve("/search", 404, "<li>not found</li>");
-  WordResults r = FetchWordResults(http, SearchUrl(), "zzz");
-  EXPECT_EQ(r.transcription, "");
-  EXPECT_EQ(r.meaning, "");
-  EXPECT_EQ(r.state, LookupState::kNoAnswer);
-}
-
-TEST_F(DictionaryTest, APageOfNeitherShapeIsNoAnswer) {
-  server.Serve("/search", 200, "<html><body>Please sign in to the network.</body></html>");
-  EXPECT_EQ(FetchWordResults(http, SearchUrl(), "hello").state, LookupState::kNoAnswer);
+// What each page the server answers with comes to: both shapes, the states, the charset.
+TEST_F(DictionaryTest, EachPageComesBackAsItsResults) {
+  const struct {
+    const char* name;
+    int status;
+    std::string page;
+    std::string contentType;  // empty: text/html
+    std::string transcription;
+    std::string meaning;
+    LookupState state;
+  } rows[] = {
+      {"the classic page, cut at its markers", 200,
+       "<div>\xE8\x8B\xB1<span class=\"phonetic\">[h\xC9\x99\xCB\x88l\xC9\x99\xCA\x8A]</span>"
+       "\xE7\xBE\x8E<span class=\"phonetic\">[second]</span></div>"
+       "<ul><li>int. \xE5\x96\x82</li><li>n. other</li></ul>",
+       "", "[h\xC9\x99\xCB\x88l\xC9\x99\xCA\x8A]", "int. \xE5\x96\x82", LookupState::kFound},
+      {"the newer page", 200,
+       "<div class=\"per-phone\" data-v-1><span class=\"phonetic\" data-v-1>/ "
+       "h\xC9\x99\xCB\x88l\xC9\x99\xCA\x8A /</span></div><ul class=\"basic\" data-v-1>"
+       "<li class=\"word-exp\" data-v-1><span class=\"pos\" data-v-1>int.</span>"
+       "<span class=\"trans\" data-v-1>&lt;\xE5\x96\x82&gt;</span></li></ul>",
+       "", "[h\xC9\x99\xCB\x88l\xC9\x99\xCA\x8A]", "int. <\xE5\x96\x82>", LookupState::kFound},
+      // The list item of a 404 page is no meaning of the word.
+      {"an error status whatever its page", 404, "<li>not found</li>", "", "", "",
+       LookupState::kNoAnswer},
+      {"a page of neither shape", 200, "<html><body>Please sign in to the network.</body></html>",
+       "", "", "", LookupState::kNoAnswer},
+      {"a result page without either", 200, "<div class=\"trans-container\"><ul></ul></div>", "",
+       "", "", LookupState::kFoundNothing},
+      // int. 喂；哈罗 in GBK, declared in the Content-Type header only.
+      {"a page in GBK, read as UTF-8", 200,
+       "<span class=\"phonetic\">[h]</span><ul><li>int. \xCE\xB9\xA3\xBB\xB9\xFE\xC2\xDE"
+       "</li></ul>",
+       "text/html; charset=GBK", "[h]", "int. \xE5\x96\x82\xEF\xBC\x9B\xE5\x93\x88\xE7\xBD\x97",
+       LookupState::kFound},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    server.Serve("/search", row.status, row.page, {},
+                 row.contentType.empty() ? "text/html" : row.contentType);
+    const WordResults r = FetchWordResults(http, SearchUrl(), "hello");
+    EXPECT_EQ(r.transcription, row.transcription);
+    EXPECT_EQ(r.meaning, row.meaning);
+    EXPECT_EQ(r.state, row.state);
+  }
 }
 
 TEST_F(DictionaryTest, NoAnswerSaysWhy) {
   server.Serve("/search", 503, "<li>busy</li>");
   server.Serve("/portal", 200, "<html><body>Please sign in to the network.</body></html>");
   server.Serve("/empty", 200, "");
-  const std::pair<std::string, std::string> rows[] = {
-      {server.Url("/search?q="), "status 503"},
-      {server.Url("/portal?q="), "not a result page"},
-      {server.Url("/empty?q="), "empty answer"},
-      {"http://127.0.0.1:1/search?q=", "onnect"},  // refused: curl's words for it
-      {"http:///search?q=", "no host or port in the address"},
+  const struct {
+    std::string url;
+    Status::Code code;
+    std::string why;
+  } rows[] = {
+      {server.Url("/search?q="), Status::Code::kErrorStatus, "status 503"},
+      {server.Url("/portal?q="), Status::Code::kUnrecognised, "not a result page"},
+      {server.Url("/empty?q="), Status::Code::kEmptyAnswer, "empty answer"},
+      // refused: curl's words for it
+      {"http://127.0.0.1:1/search?q=", Status::Code::kNoResponse, "onnect"},
+      {"http:///search?q=", Status::Code::kBadAddress, "no host or port in the address"},
   };
-  for (const auto& [url, why] : rows) {
+  for (const auto& [url, code, why] : rows) {
     SCOPED_TRACE(url);
     const WordResults r = FetchWordResults(http, Text(url), "hello");
     EXPECT_EQ(r.state, LookupState::kNoAnswer);
-    EXPECT_NE(r.failure.find(why), std::string::npos) << r.failure;
-    EXPECT_EQ(r.failure.find("busy"), std::string::npos) << "no page content: " << r.failure;
+    EXPECT_EQ(r.failure.code(), code);
+    const std::string& detail = r.failure.detail();
+    EXPECT_NE(detail.find(why), std::string::npos) << detail;
+    EXPECT_EQ(detail.find("busy"), std::string::npos) << "no page content: " << detail;
   }
   server.Serve("/found", 200, "<div class=\"trans-container\"><ul></ul></div>");
-  EXPECT_EQ(FetchWordResults(http, Text(server.Url("/found?q=")), "qwzx").failure, "");
-}
-
-TEST_F(DictionaryTest, AResultPageWithoutEitherIsFoundNothing) {
-  server.Serve("/search", 200, "<div class=\"trans-container\"><ul></ul></div>");
-  WordResults r = FetchWordResults(http, SearchUrl(), "qwzx");
-  EXPECT_EQ(r.state, LookupState::kFoundNothing);
-  EXPECT_EQ(r.transcription, "");
-  EXPECT_EQ(r.meaning, "");
+  const WordResults found = FetchWordResults(http, Text(server.Url("/found?q=")), "qwzx");
+  EXPECT_TRUE(found.failure.ok());
+  EXPECT_EQ(found.failure.detail(), "");
 }
 
 TEST_F(DictionaryTest, AnErrorStatusCountsWhateverTheSizeOfItsHeaderBlock) {
@@ -142,17 +152,6 @@ TEST_F(DictionaryTest, AnErrorStatusCountsWhateverTheSizeOfItsHeaderBlock) {
   // The same large block on a 200 answer still gives the page's results.
   server.Serve("/search", 200, kErrorPage, cookies);
   EXPECT_EQ(FetchWordResults(http, SearchUrl(), "zzz").meaning, "\xE9\xA6\x96\xE9\xA1\xB5");
-}
-
-TEST_F(DictionaryTest, APageInGbkIsReadAsUtf8) {
-  // int. 喂；哈罗 in GBK, declared in the Content-Type header only.
-  server.Serve("/search", 200,
-               "<span class=\"phonetic\">[h]</span><ul><li>int. \xCE\xB9\xA3\xBB\xB9\xFE\xC2\xDE"
-               "</li></ul>",
-               {}, "text/html; charset=GBK");
-  WordResults r = FetchWordResults(http, SearchUrl(), "hello");
-  EXPECT_EQ(r.meaning, "int. \xE5\x96\x82\xEF\xBC\x9B\xE5\x93\x88\xE7\xBD\x97");
-  EXPECT_EQ(r.state, LookupState::kFound);
 }
 
 TEST_F(DictionaryTest, BothAccentsComeBack) {

@@ -141,7 +141,6 @@ TEST(PronouncingDictionaryTest, IsFoundRelativeToTheProgram) {
   EXPECT_EQ(UsDictionaryPaths("/usr/bin"),
             std::vector<std::string>{"/usr/bin/../share/tellavox/us_dictionary.tsv"});
   EXPECT_TRUE(UsDictionaryPaths("").empty());
-  EXPECT_FALSE(ExecutableFolder().empty());
 }
 
 TEST(ArpabetTest, WritesTheDictionarysAmericanStyle) {

@@ -274,12 +274,10 @@ TEST(FetchCalls, UrlWithoutAHostOrAPortMakesNoExchangeAndWritesNothing) {
 TEST(FetchCalls, FailedExchangeStillComposesThenClearsTheResults) {
   FakeHttp http;
   // No answer: refused, timed out, too large.
-  HttpResponse refused;
-  refused.failure = "Connection refused";
-  http.responses = {refused, FakeHttp::Answer("ok")};
+  http.responses = {FakeHttp::NoAnswer("Connection refused"), FakeHttp::Answer("ok")};
   Text received = "old", extra, response = "old";
   ByteString bytes;
-  std::string failure;
+  Status outcome;
   const ByteString body = FetchPage(http, "http://h/",
                                     {.method = 1,
                                      .postText = "p=1",
@@ -287,12 +285,15 @@ TEST(FetchCalls, FailedExchangeStillComposesThenClearsTheResults) {
                                      .extraHeaders = &extra,
                                      .responseHeaders = &response,
                                      .postBytes = &bytes,
-                                     .failure = &failure});
-  EXPECT_EQ(failure, "Connection refused");
-  FetchPage(http, "http://h/", {.failure = &failure});
-  EXPECT_EQ(failure, "") << "an answer has no failure";
-  FetchPage(http, "http:///", {.failure = &failure});
-  EXPECT_EQ(failure, "no host or port in the address");
+                                     .outcome = &outcome});
+  EXPECT_EQ(outcome.code(), Status::Code::kNoResponse);
+  EXPECT_EQ(outcome.detail(), "Connection refused");
+  FetchPage(http, "http://h/", {.outcome = &outcome});
+  EXPECT_TRUE(outcome.ok()) << "an answer has no failure";
+  EXPECT_EQ(outcome.detail(), "");
+  FetchPage(http, "http:///", {.outcome = &outcome});
+  EXPECT_EQ(outcome.code(), Status::Code::kBadAddress);
+  EXPECT_EQ(outcome.detail(), "no host or port in the address");
   EXPECT_TRUE(body.IsEmpty());
   EXPECT_TRUE(received.IsEmpty());
   EXPECT_TRUE(response.IsEmpty());
@@ -310,7 +311,7 @@ TEST(FetchCalls, BodyComesBackWholeWithItsZeroBytes) {
 
 struct CookieCase {
   const char* name;
-  HttpResponse response;
+  Result<HttpResponse> response;
   const char* cookies;
   const char* headers;
 };
@@ -329,13 +330,7 @@ TEST(FetchCalls, SetCookieLinesAreNormalisedAndCollected) {
       {"no cookies",
        FakeHttp::Answer("body", 200, "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n"), "",
        "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n"},
-      {"no answer",
-       {.responded = false,
-        .headers = "HTTP/1.1 200 OK\r\nSet-Cookie: a=1\r\n\r\n",
-        .body = "",
-        .failure = "timed out"},
-       "",
-       ""},
+      {"no answer", FakeHttp::NoAnswer("timed out"), "", ""},
       {"does not fit 5000 bytes",
        FakeHttp::Answer(
            "body", 200,
@@ -349,7 +344,7 @@ TEST(FetchCalls, SetCookieLinesAreNormalisedAndCollected) {
     Text cookies = "stale", headers = "stale";
     const ByteString body =
         FetchPage(http, "http://h/", {.receivedCookies = &cookies, .responseHeaders = &headers});
-    EXPECT_EQ(body, ByteString(c.response.body));
+    EXPECT_EQ(body, ByteString(c.response.ok() ? c.response->body : std::string()));
     EXPECT_EQ(cookies, Text(c.cookies));
     EXPECT_EQ(headers, Text(c.headers));
   }

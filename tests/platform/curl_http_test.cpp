@@ -38,11 +38,11 @@ TEST(CurlHttp, HeaderBlockIsTheFinalResponsesWithCrLfLineEnds) {
   RawServer raw({.response = "HTTP/1.1 100 Continue\n\nHTTP/1.1 200 OK\nX-One: 1\n"
                              "Content-Length: 2\n\nhi"});
   CurlHttp http{kLoopbackLimits};
-  const HttpResponse response = http.Exchange(Get(raw.BaseUrl() + "/"));
-  EXPECT_TRUE(response.responded);
-  EXPECT_EQ(response.status, 200);
-  EXPECT_EQ(response.headers, "HTTP/1.1 200 OK\r\nX-One: 1\r\nContent-Length: 2\r\n\r\n");
-  EXPECT_EQ(response.body, "hi");
+  const Result<HttpResponse> response = http.Exchange(Get(raw.BaseUrl() + "/"));
+  ASSERT_TRUE(response.ok());
+  EXPECT_EQ(response->status, 200);
+  EXPECT_EQ(response->headers, "HTTP/1.1 200 OK\r\nX-One: 1\r\nContent-Length: 2\r\n\r\n");
+  EXPECT_EQ(response->body, "hi");
 }
 
 TEST(CurlHttp, AddressesItCannotUseAreFailures) {
@@ -52,11 +52,10 @@ TEST(CurlHttp, AddressesItCannotUseAreFailures) {
   for (const std::string& url : {std::string(), std::string("http://"), "ftp://127.0.0.1:" + port,
                                  std::string("file:///etc/hostname"), "dict://127.0.0.1:" + port}) {
     SCOPED_TRACE(url);
-    const HttpResponse response = http.Exchange(Get(url));
-    EXPECT_FALSE(response.responded);
-    EXPECT_EQ(response.status, 0);
-    EXPECT_TRUE(response.body.empty());
-    EXPECT_FALSE(response.failure.empty());  // curl's own words for it
+    const Result<HttpResponse> response = http.Exchange(Get(url));
+    EXPECT_FALSE(response.ok());
+    EXPECT_EQ(response.status().code(), Status::Code::kNoResponse);
+    EXPECT_FALSE(response.status().detail().empty());  // curl's own words for it
   }
   EXPECT_TRUE(server.Requests().empty());
 }
@@ -64,15 +63,16 @@ TEST(CurlHttp, AddressesItCannotUseAreFailures) {
 TEST(CurlHttp, AFailureSaysWhyAndAnAnswerSaysNothing) {
   CurlHttp http{kLoopbackLimits};
   // Nothing listens on port 1 of the loopback address: the connection is refused.
-  const HttpResponse refused = http.Exchange(Get("http://127.0.0.1:1/"));
-  EXPECT_FALSE(refused.responded);
-  EXPECT_NE(refused.failure.find("onnect"), std::string::npos) << refused.failure;
-  EXPECT_EQ(refused.failure.find('\n'), std::string::npos) << refused.failure;
+  const Result<HttpResponse> refused = http.Exchange(Get("http://127.0.0.1:1/"));
+  EXPECT_FALSE(refused.ok());
+  const std::string& why = refused.status().detail();
+  EXPECT_NE(why.find("onnect"), std::string::npos) << why;
+  EXPECT_EQ(why.find('\n'), std::string::npos) << why;
   RawServer raw({.response = "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\n\r\n"});
-  const HttpResponse unavailable = http.Exchange(Get(raw.BaseUrl() + "/"));
-  EXPECT_TRUE(unavailable.responded);
-  EXPECT_EQ(unavailable.status, 503);
-  EXPECT_EQ(unavailable.failure, "");
+  const Result<HttpResponse> unavailable = http.Exchange(Get(raw.BaseUrl() + "/"));
+  ASSERT_TRUE(unavailable.ok());
+  EXPECT_EQ(unavailable->status, 503);
+  EXPECT_EQ(unavailable.status().detail(), "");
 }
 
 TEST(CurlHttp, HasNetworkAgreesWithTheInterfaceList) {
@@ -93,9 +93,9 @@ TEST(CurlHttp, HasNetworkAgreesWithTheInterfaceList) {
 TEST(CurlHttp, HttpsSpeaksTlsToTheServer) {
   RawServer raw({.response = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nno"});
   CurlHttp http{kLoopbackLimits};
-  const HttpResponse response =
+  const Result<HttpResponse> response =
       http.Exchange(Get("https://127.0.0.1:" + std::to_string(raw.Port()) + "/"));
-  EXPECT_FALSE(response.responded);  // a plain-text answer is no TLS handshake
+  EXPECT_FALSE(response.ok());  // a plain-text answer is no TLS handshake
   ASSERT_TRUE(raw.WaitForConnections(1));
   const auto received = raw.Received();
   ASSERT_FALSE(received.empty());
@@ -154,17 +154,17 @@ TEST(CurlHttp, CertificatesAreVerifiedAndHttpsNeverRedirectsDownToHttp) {
   if (!tls.Start(plain.BaseUrl() + "/")) GTEST_SKIP() << "no openssl to make a certificate";
 
   CurlHttp untrusting{kLoopbackLimits};
-  EXPECT_FALSE(untrusting.Exchange(Get(tls.Url("/"))).responded);  // self-signed: refused
+  EXPECT_FALSE(untrusting.Exchange(Get(tls.Url("/"))).ok());  // self-signed: refused
   CurlHttp trusting{kLoopbackLimits, tls.CertFile()};
-  const HttpResponse secure = trusting.Exchange(Get(tls.Url("/")));
-  EXPECT_TRUE(secure.responded);
-  EXPECT_EQ(secure.body, "secure");  // the same server once its certificate is trusted
+  const Result<HttpResponse> secure = trusting.Exchange(Get(tls.Url("/")));
+  ASSERT_TRUE(secure.ok());
+  EXPECT_EQ(secure->body, "secure");  // the same server once its certificate is trusted
 
   HttpRequest down = Get(tls.Url("/down"));
   down.allowRedirectToHttps = true;  // says nothing about going down
-  const HttpResponse refused = trusting.Exchange(down);
+  const Result<HttpResponse> refused = trusting.Exchange(down);
   EXPECT_FALSE(plain.WaitForConnections(1, 300ms));
-  EXPECT_NE(refused.body, "plain");
+  EXPECT_TRUE(!refused.ok() || refused->body != "plain");
 }
 
 TEST(CurlHttp, HttpRedirectsToHttpsOnlyWhenAllowed) {
@@ -173,10 +173,10 @@ TEST(CurlHttp, HttpRedirectsToHttpsOnlyWhenAllowed) {
   server.Serve("/up", 302, "moved",
                {{"Location", "https://127.0.0.1:" + std::to_string(tls.Port()) + "/"}});
   CurlHttp http{kLoopbackLimits};
-  const HttpResponse refused = http.Exchange(Get(server.Url("/up")));
-  EXPECT_TRUE(refused.responded);  // the redirect itself is the response
-  EXPECT_EQ(refused.status, 302);
-  EXPECT_TRUE(refused.headers.starts_with("HTTP/1.1 302")) << refused.headers;
+  const Result<HttpResponse> refused = http.Exchange(Get(server.Url("/up")));
+  ASSERT_TRUE(refused.ok());  // the redirect itself is the response
+  EXPECT_EQ(refused->status, 302);
+  EXPECT_TRUE(refused->headers.starts_with("HTTP/1.1 302")) << refused->headers;
   EXPECT_FALSE(tls.WaitForConnections(1, 300ms));
 
   HttpRequest allowed = Get(server.Url("/up"));
@@ -218,7 +218,8 @@ TEST(CurlHttp, ProxyModesPickTheProxy) {
     request.proxyMode = c.mode;
     request.proxy = c.list;
     request.proxyBypass = c.bypass;
-    EXPECT_EQ(http.Exchange(request).body, c.body);
+    const Result<HttpResponse> response = http.Exchange(request);
+    EXPECT_EQ(response.ok() ? response->body : "no answer: " + response.status().detail(), c.body);
   }
   unsetenv("http_proxy");
 }
@@ -230,7 +231,7 @@ TEST(CurlHttp, HeaderLinesGoOutAsWritten) {
   request.method = "POST";
   request.headers = "X-Empty:\r\nX-Spaces: \t \r\nX-Full: 1\r\n\r\nX-After-Blank: 2\r\nX-Last:";
   request.body = std::string(3000, 'b');  // large enough for curl to want 100-continue
-  EXPECT_TRUE(http.Exchange(request).responded);
+  EXPECT_TRUE(http.Exchange(request).ok());
   const auto received = raw.Received();
   ASSERT_EQ(received.size(), 1u);
   const std::string& wire = received[0];
@@ -283,17 +284,16 @@ TEST(CurlHttp, BodyPastTheLimitIsAFailure) {
     HttpRequest request = Get(raw.BaseUrl() + "/");
     request.method = c.method;
     const auto start = std::chrono::steady_clock::now();
-    const HttpResponse response = http.Exchange(request);
+    const Result<HttpResponse> response = http.Exchange(request);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);  // well inside the 6 s bound
-    EXPECT_EQ(response.responded, c.responded);
+    ASSERT_EQ(response.ok(), c.responded);
     if (c.responded) {
-      EXPECT_EQ(response.body, std::string(c.method) == "HEAD" ? "" : fits);
-      EXPECT_EQ(response.failure, "");
+      EXPECT_EQ(response->body, std::string(c.method) == "HEAD" ? "" : fits);
+      EXPECT_EQ(response.status().detail(), "");
     } else {
-      EXPECT_TRUE(response.body.empty());
-      EXPECT_TRUE(response.headers.empty());
-      EXPECT_NE(response.failure.find("larger than the limit"), std::string::npos)
-          << response.failure;
+      EXPECT_EQ(response.status().code(), Status::Code::kNoResponse);
+      EXPECT_NE(response.status().detail().find("larger than the limit"), std::string::npos)
+          << response.status().detail();
     }
   }
 }
@@ -328,13 +328,13 @@ TEST(CurlHttp, ABodyPastWhatTheRequestKeepsIsCutThere) {
     HttpRequest request = Get(raw.BaseUrl() + "/");
     request.keepBodyBytes = c.keep;
     const auto start = std::chrono::steady_clock::now();
-    const HttpResponse response = http.Exchange(request);
+    const Result<HttpResponse> response = http.Exchange(request);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
-    EXPECT_TRUE(response.responded) << response.failure;
-    EXPECT_EQ(response.status, std::string_view(c.name) == "an error status" ? 404 : 200);
-    EXPECT_EQ(response.body, c.body);
-    EXPECT_EQ(response.cut, c.cut);
-    EXPECT_EQ(response.failure, "");
+    ASSERT_TRUE(response.ok()) << response.status().detail();
+    EXPECT_EQ(response->status, std::string_view(c.name) == "an error status" ? 404 : 200);
+    EXPECT_EQ(response->body, c.body);
+    EXPECT_EQ(response->cut, c.cut);
+    EXPECT_EQ(response.status().detail(), "");
   }
   // More than the client's own bound is the client's bound: past it, no answer.
   CurlLimits limits = kLoopbackLimits;
@@ -343,9 +343,10 @@ TEST(CurlHttp, ABodyPastWhatTheRequestKeepsIsCutThere) {
   RawServer raw({.response = "HTTP/1.1 200 OK\r\n\r\n", .repeat = std::string(700, 'e')});
   HttpRequest request = Get(raw.BaseUrl() + "/");
   request.keepBodyBytes = 5000;
-  const HttpResponse response = bounded.Exchange(request);
-  EXPECT_FALSE(response.responded);
-  EXPECT_NE(response.failure.find("larger than the limit"), std::string::npos) << response.failure;
+  const Result<HttpResponse> response = bounded.Exchange(request);
+  EXPECT_FALSE(response.ok());
+  EXPECT_NE(response.status().detail().find("larger than the limit"), std::string::npos)
+      << response.status().detail();
 }
 
 TEST(CurlHttp, HeaderLinesPastTheLimitAreAFailure) {
@@ -372,16 +373,15 @@ TEST(CurlHttp, HeaderLinesPastTheLimitAreAFailure) {
     SCOPED_TRACE(c.name);
     RawServer raw({.response = c.response, .repeat = c.repeat});
     const auto start = std::chrono::steady_clock::now();
-    const HttpResponse response = http.Exchange(Get(raw.BaseUrl() + "/"));
+    const Result<HttpResponse> response = http.Exchange(Get(raw.BaseUrl() + "/"));
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);  // well inside the 6 s bound
-    EXPECT_EQ(response.responded, c.responded);
+    ASSERT_EQ(response.ok(), c.responded);
     if (c.responded) {
-      EXPECT_EQ(response.headers, block);
-      EXPECT_EQ(response.body, "ok");
+      EXPECT_EQ(response->headers, block);
+      EXPECT_EQ(response->body, "ok");
     } else {
-      EXPECT_TRUE(response.headers.empty());
-      EXPECT_TRUE(response.body.empty());
-      EXPECT_EQ(response.failure, "header block larger than the limit");
+      EXPECT_EQ(response.status().code(), Status::Code::kNoResponse);
+      EXPECT_EQ(response.status().detail(), "header block larger than the limit");
     }
   }
 }

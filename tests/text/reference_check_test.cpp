@@ -123,10 +123,12 @@ TEST(ReferenceCheckTest, ToLowerCase) {
   }
 }
 
-TEST(ReferenceCheckTest, TextToInt) {
+TEST(ReferenceCheckTest, TextToIntWithinTheWholeRange) {
   // '1', '-', ' ', and the pieces of the full-width '1' (0xA3 0xB1) and space (0xA1 0xA1).
   for (const std::string& t : AllStrings("1- \xA3\xB1\xA1", 5)) {
-    ASSERT_EQ(TextToInt(Text(t)), reference::TextToInt(t)) << "text " << Escaped(t);
+    ASSERT_EQ(TextToIntWithin(Text(t), INT32_MIN, INT32_MAX),
+              reference::TextToIntWithin(t, INT32_MIN, INT32_MAX))
+        << "text " << Escaped(t);
   }
 }
 

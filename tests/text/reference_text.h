@@ -158,7 +158,7 @@ inline std::string ToLowerCase(std::string_view s) {
   return out;
 }
 
-// The text as TextToInt reads it: full-width digits, signs and spaces as ASCII.
+// The text as TextToIntWithin reads it: full-width digits, signs and spaces as ASCII.
 inline std::string AsciiForms(std::string_view s) {
   std::string ascii;
   for (const Char& c : CharsFrom(s, 0)) {
@@ -184,7 +184,7 @@ inline std::string AsciiForms(std::string_view s) {
   return ascii;
 }
 
-// The sign (-1 or 1) and the digits TextToInt reads from its ASCII forms.
+// The sign (-1 or 1) and the digits TextToIntWithin reads from its ASCII forms.
 inline std::pair<int, std::string> SignAndDigits(std::string_view s) {
   const std::string ascii = AsciiForms(s);
   size_t i = ascii.find_first_not_of(" \t\n\v\f\r");
@@ -193,14 +193,6 @@ inline std::pair<int, std::string> SignAndDigits(std::string_view s) {
   if (ascii[i] == '+' || ascii[i] == '-') sign = ascii[i++] == '-' ? -1 : 1;
   const size_t end = std::min(ascii.find_first_not_of("0123456789", i), ascii.size());
   return {sign, ascii.substr(i, end - i)};
-}
-
-inline int32_t TextToInt(std::string_view s) {
-  const auto [sign, digits] = SignAndDigits(s);
-  uint64_t value = 0;  // kept modulo 2^32
-  for (char d : digits) value = (value * 10 + static_cast<uint64_t>(d - '0')) % (uint64_t{1} << 32);
-  uint32_t wrapped = static_cast<uint32_t>(sign < 0 ? (uint64_t{1} << 32) - value : value);
-  return static_cast<int32_t>(wrapped);
 }
 
 // By the length of the digits without their leading zeros, then their value.

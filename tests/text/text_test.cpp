@@ -60,8 +60,6 @@ TEST(TextTest, EmptyResultsAreAbsentExceptConcat) {
   EXPECT_TRUE(TrimBothEnds("  ").IsAbsent());
   EXPECT_TRUE(TrimBothEnds(literal).IsAbsent());
   EXPECT_TRUE(ToLowerCase(literal).IsAbsent());
-  EXPECT_TRUE(CharFromCode(0).IsAbsent());
-  EXPECT_TRUE(BlankText(0).IsAbsent());
   EXPECT_TRUE(BytesToText(ByteString("\0a"s)).IsAbsent());
   EXPECT_TRUE(TextBetween("<li></li>", "<li>", "</li>").IsAbsent());
   EXPECT_TRUE(TextAfterColon("a:  ").IsAbsent());
@@ -195,20 +193,23 @@ INSTANTIATE_TEST_SUITE_P(Rows, ToLowerCaseTest, testing::Values(
     RewriteRow{nullptr, ""}));
 // clang-format on
 
-// ---- TextToInt ---------------------------------------------------------------------------
+// ---- TextToIntWithin, over the whole 32-bit range ---------------------------------------
 
 struct IntRow {
   const char* text;
-  int32_t expected;
+  std::optional<int64_t> expected;
 };
 
 void PrintTo(const IntRow& r, std::ostream* os) {
-  *os << Escaped(r.text ? r.text : "(absent)") << " -> " << r.expected;
+  *os << Escaped(r.text ? r.text : "(absent)") << " -> "
+      << (r.expected ? std::to_string(*r.expected) : "nothing");
 }
 
 class TextToIntTest : public testing::TestWithParam<IntRow> {};
 
-TEST_P(TextToIntTest, Value) { EXPECT_EQ(TextToInt(GetParam().text), GetParam().expected); }
+TEST_P(TextToIntTest, Value) {
+  EXPECT_EQ(TextToIntWithin(GetParam().text, INT32_MIN, INT32_MAX), GetParam().expected);
+}
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Ascii, TextToIntTest, testing::Values(
@@ -226,13 +227,13 @@ INSTANTIATE_TEST_SUITE_P(Ascii, TextToIntTest, testing::Values(
     IntRow{"+-5", 0},
     IntRow{"5 6", 5}));
 
-INSTANTIATE_TEST_SUITE_P(Wrapping, TextToIntTest, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Edges, TextToIntTest, testing::Values(
     IntRow{"2147483647", INT32_MAX},
-    IntRow{"2147483648", INT32_MIN},
+    IntRow{"2147483648", std::nullopt},
     IntRow{"-2147483648", INT32_MIN},
-    IntRow{"4294967297", 1},
-    IntRow{"-4294967295", 1},
-    IntRow{"99999999999999999999", 1661992959}));  // 10^20 - 1 modulo 2^32
+    IntRow{"4294967297", std::nullopt},
+    IntRow{"-4294967295", std::nullopt},
+    IntRow{"99999999999999999999", std::nullopt}));
 
 INSTANTIATE_TEST_SUITE_P(FullWidthForms, TextToIntTest, testing::Values(
     IntRow{"\xA3\xB8\xA3\xB0", 80},
@@ -247,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(FullWidthForms, TextToIntTest, testing::Values(
     IntRow{"\xA3", 0}));
 // clang-format on
 
-TEST(TextToIntWithinTest, ReadsLikeTextToIntButNeverWraps) {
+TEST(TextToIntWithinTest, NeverWraps) {
   struct Row {
     const char* text;
     int64_t min, max;
@@ -259,11 +260,11 @@ TEST(TextToIntWithinTest, ReadsLikeTextToIntButNeverWraps) {
       {"65535",                0, 65535, 65535},
       {"65536",                0, 65535, std::nullopt},
       {"000000000000080",      0, 65535, 80},            // leading zeros are no size
-      {"4294967376",           0, 65535, std::nullopt},  // TextToInt gives 80
+      {"4294967376",           0, 65535, std::nullopt},  // 80 modulo 2^32
       {"99999999999999999999", 0, 65535, std::nullopt},
-      {"-1",                   0, 65535, std::nullopt},  // TextToInt gives -1
+      {"-1",                   0, 65535, std::nullopt},
       {"-0",                   0, 65535, 0},
-      {"",                     0, 65535, 0},             // no digits: 0, as TextToInt
+      {"",                     0, 65535, 0},             // no digits: 0
       {" \xA3\xB8\xA3\xB0x",   0, 65535, 80},            // full-width digits
       {"-5",                  -9, 9,     -5},
   };
@@ -276,21 +277,11 @@ TEST(TextToIntWithinTest, ReadsLikeTextToIntButNeverWraps) {
 
 // ---- Small constructors and comparisons ---------------------------------------------------
 
-TEST(TextTest, CharFromCodeAndBlankText) {
-  EXPECT_EQ(CharFromCode(65), "A");
-  EXPECT_EQ(CharFromCode(0xB0), "\xB0");
-  EXPECT_EQ(CharFromCode(0).CStr(), nullptr);
-  EXPECT_EQ(BlankText(3), "   ");
-  EXPECT_EQ(BlankText(1), " ");
-  EXPECT_TRUE(BlankText(0).IsEmpty());
-  EXPECT_TRUE(BlankText(-4).IsEmpty());
-}
-
 TEST(TextTest, ConcatTextTreatsAbsentAsEmpty) {
   EXPECT_EQ(ConcatText("a", Text(), "b"), "ab");
   EXPECT_EQ(ConcatText(Text("\xB0"), Text("\x41")), "\xB0\x41");
   EXPECT_EQ(ConcatText(Text("x")), "x");
-  EXPECT_EQ(TextLength(ConcatText(BlankText(2), "ab", BlankText(1))), 5);
+  EXPECT_EQ(TextLength(ConcatText("  ", "ab", " ")), 5);
 }
 
 TEST(TextTest, TextEqualsComparesBytesWithoutFolding) {
@@ -308,31 +299,15 @@ TEST(ByteStringTest, ConversionsStopAtZeroByte) {
   EXPECT_EQ(BytesToText(ByteString("abc"s)), "abc");
   EXPECT_TRUE(BytesToText(ByteString()).IsAbsent());
   EXPECT_EQ(TextToBytes("a\xB0"), ByteString("a\xB0"s));
-  EXPECT_EQ(BytesLength(TextToBytes(Text())), 0);
+  EXPECT_EQ(TextToBytes(Text()).Length(), 0);
 }
 
-TEST(ByteStringTest, LengthsCountZeroBytes) {
-  ByteString b("a\0b"s);
-  EXPECT_EQ(BytesLength(b), 3);
-  EXPECT_EQ(BytesLength(ByteString()), 0);
-  EXPECT_EQ(BlankBytes(3), ByteString("\0\0\0"s));
-  EXPECT_EQ(BytesLength(BlankBytes(0)), 0);
-  EXPECT_EQ(BytesLength(BlankBytes(-2)), 0);
-  EXPECT_EQ(BytesLeft(b, 2), ByteString("a\0"s));
-  EXPECT_EQ(BytesLeft(b, 10), b);
-  EXPECT_EQ(BytesLength(BytesLeft(b, 0)), 0);
-  EXPECT_EQ(BytesLength(BytesLeft(b, -1)), 0);
-}
-
-TEST(ByteStringTest, ConcatAndEquality) {
-  EXPECT_TRUE(BytesEqual(ConcatBytes(ByteString(), ByteString()), ByteString()));
-  // clang-format off
-  EXPECT_EQ(ConcatBytes(ByteString("a\0"s), ByteString(), ByteString("b"s)),
-            ByteString("a\0b"s));
-  // clang-format on
-  EXPECT_TRUE(BytesEqual(ByteString(), ByteString(""s)));
-  EXPECT_FALSE(BytesEqual(ByteString("a\0"s), ByteString("a"s)));
-  EXPECT_FALSE(BytesEqual(ByteString("ab"s), ByteString("ba"s)));
+TEST(ByteStringTest, LengthAndEqualityCountZeroBytes) {
+  EXPECT_EQ(ByteString("a\0b"s).Length(), 3);
+  EXPECT_EQ(ByteString().Length(), 0);
+  EXPECT_EQ(ByteString(), ByteString(""s));
+  EXPECT_NE(ByteString("a\0"s), ByteString("a"s));
+  EXPECT_NE(ByteString("ab"s), ByteString("ba"s));
 }
 
 TEST(TextListTest, ItemsNumberedFromOne) {

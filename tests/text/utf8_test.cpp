@@ -28,7 +28,6 @@ TEST_P(ReadUtf8Test, ReadsTheFirstCodePointOrRefusesIt) {
   if (row.length != 0) {
     EXPECT_EQ(c.cp, row.cp);
   }
-  EXPECT_EQ(IsUtf8(row.bytes), row.length == row.bytes.size());
 }
 
 using std::string_view_literals::operator""sv;
@@ -63,15 +62,6 @@ TEST(Utf8Test, WhatIsWrittenReadsBack) {
     EXPECT_EQ(c.cp, cp);
     EXPECT_EQ(c.length, bytes.size() - 1);
   }
-}
-
-TEST(Utf8Test, AWholeTextIsUtf8OnlyWhenEverySequenceIs) {
-  EXPECT_TRUE(IsUtf8(""));
-  EXPECT_TRUE(IsUtf8("həˈləʊ 中文"));
-  EXPECT_FALSE(IsUtf8("həˈləʊ\xC3"));  // cut at the end
-  EXPECT_FALSE(
-      IsUtf8("h\xC3\x28"
-             "ello"));  // a continuation replaced
 }
 
 }  // namespace

@@ -174,7 +174,7 @@ TEST(FetchUpdateAnnouncementTest, GetsTheAddressAndCutsTheBody) {
 
 TEST(FetchUpdateAnnouncementTest, NothingFetchedIsNoAnnouncementNotAnUpdate) {
   FakeHttp http;
-  http.unscripted = HttpResponse{};
+  http.unscripted = FakeHttp::NoAnswer();
   UpdateAnnouncement a = FetchUpdateAnnouncement(http, "http://blog.test/update-info");
   EXPECT_EQ(a.version, "");
   EXPECT_EQ(CompareWithProgramVersion(a.version), UpdateOutcome::kNoAnnouncement);
@@ -182,7 +182,7 @@ TEST(FetchUpdateAnnouncementTest, NothingFetchedIsNoAnnouncementNotAnUpdate) {
 
 TEST(FetchDownloadAddressTest, UnfetchableDownloadPageGivesTheBaseAlone) {
   FakeHttp http;
-  http.unscripted = HttpResponse{};
+  http.unscripted = FakeHttp::NoAnswer();
   EXPECT_EQ(FetchDownloadAddress(http, "http://pan.test/s/abc", "https://share.test/"),
             "https://share.test/");
   ASSERT_EQ(http.requests.size(), 1u);

@@ -26,14 +26,6 @@ struct EntryCase {
 };
 
 TEST(RowToEnter, DecidesFromTheLookupAlone) {
-  FinishedLookup secret = Lookup("apple", "[ˈæpl]", "[ˈæpl]", "n. 苹果");
-  secret.secret = true;
-  FinishedLookup own = Lookup("[ˈæpl]", "[x]", "", "");
-  own.own = true;
-  FinishedLookup image = Lookup("", "", "", "");
-  image.noText = true;
-  FinishedLookup imageWithText = Lookup("apple", "[ˈæpl]", "", "n. 苹果");
-  imageWithText.noText = true;
   FinishedLookup synthesised = Lookup("  zorblat\n", "[ˈzɔːblæt]", "[ˈzɔrblæt]", "");
   synthesised.sources = {S::kSynthesised, S::kSynthesised};
 
@@ -46,10 +38,6 @@ TEST(RowToEnter, DecidesFromTheLookupAlone) {
       {"meaning alone", Lookup("的", "", "", "of"), true, "的"},
       {"one accent alone", Lookup("colour", "", "[ˈkʌlər]", ""), true, "colour"},
       {"proposal alone", synthesised, true, "zorblat"},
-      {"secret", secret, false, ""},
-      {"own copy", own, false, ""},
-      {"no text", image, false, ""},
-      {"no text wins over text", imageWithText, false, ""},
       {"empty copy", Lookup("", "[x]", "", "m"), false, ""},
       {"only spaces", Lookup(" \t\n\xE3\x80\x80", "[x]", "", "m"), false, ""},
       {"nothing found, nothing proposed", Lookup("qwzx", "", "", ""), false, ""},

@@ -95,9 +95,9 @@ TEST_F(WindowTest, IsAnOrdinaryTitledWindowThatAddingNeitherShowsNorFocuses) {
   EXPECT_EQ(Cell(3, 0), QStringLiteral("apple"));
   // Copying a word again moves it up; what never enters does not.
   window->Add(Lookup("  apple ", "n. 苹果树"));
-  FinishedLookup own = Lookup("[date]", "");
-  own.own = true;
-  window->Add(own);
+  FinishedLookup nothing;  // nothing found, nothing proposed: no row
+  nothing.copied = "[date]";
+  window->Add(nothing);
   EXPECT_EQ(window->list().size(), 4u);
   EXPECT_EQ(Cell(0, 3), QStringLiteral("n. 苹果树"));
   // Every control has a name a screen reader says, and the table has the keys.

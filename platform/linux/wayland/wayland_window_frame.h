@@ -18,8 +18,8 @@ class WaylandWindowFrame : public QObject, public WindowFrame {
   /// window: a top-level widget, which owns the frame.
   explicit WaylandWindowFrame(QWidget& window);
 
-  void SetNormalSize(QSize) override {}
-  bool Resize(QSize) override { return false; }
+  void SetNormalSize(WindowSize) override {}
+  bool Resize(WindowSize) override { return false; }
   bool WindowManagerRuns() const override { return false; }
   void OnCannotKeepAbove(std::function<void()> said) override;
 

@@ -218,7 +218,8 @@ void X11WindowFrame::Apply() {
   xcb_flush(x_->c);
 }
 
-void X11WindowFrame::SetNormalSize(QSize size) {
+void X11WindowFrame::SetNormalSize(WindowSize wanted) {
+  const QSize size(wanted.width, wanted.height);
   normalSize_ = size;
   if (resizeForMaximize_) window_.setBaseSize(size);
   // Tiled, the window would be stretched over half the screen or all of it; floated, it
@@ -248,14 +249,14 @@ void X11WindowFrame::ReturnToNormalSize() {
   ++unansweredReturns_;
   std::fprintf(stderr, "TELLAVOX: the window was resized to %dx%d; back to %dx%d\n",
                window_.width(), window_.height(), normalSize_.width(), normalSize_.height());
-  Resize(normalSize_);
+  Resize({normalSize_.width(), normalSize_.height()});
 }
 
-bool X11WindowFrame::Resize(QSize size) {
+bool X11WindowFrame::Resize(WindowSize size) {
   const xcb_window_t id = NativeWindow();
   if (x_ == nullptr || id == XCB_WINDOW_NONE || !window_.windowHandle()->isVisible()) return false;
-  const uint32_t values[] = {static_cast<uint32_t>(std::max(1, size.width())),
-                             static_cast<uint32_t>(std::max(1, size.height()))};
+  const uint32_t values[] = {static_cast<uint32_t>(std::max(1, size.width)),
+                             static_cast<uint32_t>(std::max(1, size.height))};
   xcb_configure_window(x_->c, id, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
   xcb_flush(x_->c);
   return true;
@@ -312,7 +313,7 @@ bool X11WindowFrame::nativeEventFilter(const QByteArray& eventType, void* messag
   // A window manager that announces itself after the window was made (Qt watches the root's
   // properties), as XWayland's may when it starts with its first client.
   if (notify->window == x_->root && notify->atom == x_->supportingWmCheck) {
-    if (normalSize_.isValid()) SetNormalSize(normalSize_);
+    if (normalSize_.isValid()) SetNormalSize({normalSize_.width(), normalSize_.height()});
     if (window_.isVisible()) CheckKeepsAbove();
     return false;
   }

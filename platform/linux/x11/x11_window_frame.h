@@ -31,12 +31,12 @@ class X11WindowFrame : public QObject, public QAbstractNativeEventFilter, public
   ~X11WindowFrame() override;
 
   /// The size the window keeps while it is not maximized (frame excluded).
-  void SetNormalSize(QSize size) override;
+  void SetNormalSize(WindowSize size) override;
 
   /// Resizes the shown window without moving it: the position stays the window manager's
   /// (Qt would send its own idea of it along, which is stale right after a restore). False
   /// when the window is not shown on X11; then resizing is Qt's.
-  bool Resize(QSize size) override;
+  bool Resize(WindowSize size) override;
 
   /// Whether a window manager runs on the window's display (false off X11): it then sizes a
   /// maximized window itself.
