@@ -30,9 +30,8 @@ expect_clipboard() {
 # Reads the transcription pane.
 expect_transcription_pane() {
   local pane
-  pane=$(read_pane "$wid" 100 44; echo x)  # the x keeps a line break at the end
-  pane=${pane%x}
-  [[ "$pane" == "$1" ]] || fail "$2: the transcription pane holds $(printf %q "$pane")"
+  pane=$(wait_for_pane "$wid" 100 44 "$1") ||
+    fail "$2: the transcription pane holds $(printf %q "$pane")"
 }
 
 # No --sync: it waits for a movement that never comes when the pointer is already there.
@@ -59,7 +58,6 @@ double_click_for_proposal() {
 #    nothing is looked up for it.
 copy_text "hello"
 wait_for_request "/search?q=hello&keyfrom=" 5 >/dev/null || fail "no request for hello"
-sleep 0.5
 expect_transcription_pane $'\r\n[həˈləʊ]' "hello"
 before=$(lookups)
 choose_in_pane_menu 2
@@ -74,7 +72,6 @@ seen=$(wc -l <"$SERVER_LOG")
 copy_text "ice cream"
 wait_for_request "/search?q=ice%20cream&keyfrom=" 5 "$seen" >/dev/null || fail "no phrase request"
 wait_for_request "/search?q=cream&keyfrom=" 5 "$seen" >/dev/null || fail "no request for cream"
-sleep 0.5
 expect_transcription_pane $'\r\n' "ice cream"
 proposal=$(double_click_for_proposal "ice cream")
 [[ "$proposal" == "[aɪs kriːm]" ]] || fail "the double-click copied $(printf %q "$proposal")"

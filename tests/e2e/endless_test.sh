@@ -30,9 +30,8 @@ copied_at=$(date +%s%3N)
 copy_text "hello"
 line=$(wait_for_request "/search?q=hello&" 5) || fail "no lookup after the endless answers"
 delay=$(( ${line%% *} - copied_at ))
-sleep 0.5
-p1=$(read_pane "$wid" 100 44)
-[[ "$p1" == $'\r\n[həˈləʊ]' ]] || fail "after the endless answers the pane holds $(printf %q "$p1")"
+p1=$(wait_for_pane "$wid" 100 44 $'\r\n[həˈləʊ]') ||
+  fail "after the endless answers the pane holds $(printf %q "$p1")"
 peak=$(peak_rss_mb)
 (( peak < 300 )) || fail "the program grew to $peak MB resident"
 

@@ -26,7 +26,7 @@ expect_kept() {
 
 copy_text "hello"
 wait_for_request "/search?q=hello&" 5 >/dev/null || fail "hello was not looked up"
-sleep 0.5
+wait_for_pane "$wid" 300 44 $'\r\nint. 喂；哈罗' >/dev/null || fail "hello's meaning did not come"
 label=$(label_digest "$wid")
 asked=$(lookups)
 

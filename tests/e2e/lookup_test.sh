@@ -7,31 +7,6 @@ source "$(dirname "$0")/xvfb.sh"
 start_xvfb
 start_server "$server" "$fixtures"
 
-copy_text "before start"  # what was on the clipboard before the program started
-start_program "$program"
-sleep 1
-! grep -q "q=before" "$SERVER_LOG" || fail "text from before the start was looked up"
-
-copied_at=$(date +%s%3N)
-copy_text "ice cream"
-line=$(wait_for_request "/search?q=ice%20cream&keyfrom=fanyi.smartResult" 5) ||
-  fail "no dictionary request; the server saw: $(cat "$SERVER_LOG")"
-delay=$(( ${line%% *} - copied_at ))
-(( delay >= 450 && delay < 2000 )) || fail "the request came $delay ms after the copy"
-
-sleep 0.5
-pane1=$(read_pane "$wid" 100 44)
-pane2=$(read_pane "$wid" 300 44)
-[[ "$pane1" == $'\r\n[həˈləʊ]' ]] || fail "transcription pane holds $(printf %q "$pane1")"
-[[ "$pane2" == $'\r\nint. 喂；哈罗' ]] || fail "meaning pane holds $(printf %q "$pane2")"
-
-# Reading the panes did not count as a copy: one lookup so far.
-n=$(grep -c "/search?" "$SERVER_LOG")
-[[ $n -eq 1 ]] || fail "$n lookups instead of 1"
-
-copy_text "a&b"
-wait_for_request "/search?q=a%26b&keyfrom=" 5 >/dev/null || fail "a&b was not sent as one value"
-
 # Waits up to about 5 s for the panes to hold $1 and $2.
 expect_panes() {
   local p1 p2
@@ -43,6 +18,31 @@ expect_panes() {
   done
   fail "$3: the panes hold $(printf %q "$p1") and $(printf %q "$p2")"
 }
+
+copy_text "before start"  # what was on the clipboard before the program started
+start_program "$program"
+
+# The clipboard is watched once the check is answered; a lookup of the earlier text would
+# come a pause (0.5 s) after that.
+! wait_for_request "/search?q=before" 1 >/dev/null || fail "text from before the start was looked up"
+
+copied_at=$(date +%s%3N)
+copy_text "ice cream"
+line=$(wait_for_request "/search?q=ice%20cream&keyfrom=fanyi.smartResult" 5) ||
+  fail "no dictionary request; the server saw: $(cat "$SERVER_LOG")"
+delay=$(( ${line%% *} - copied_at ))
+(( delay >= 450 && delay < 2000 )) || fail "the request came $delay ms after the copy"
+
+pane1=$'\r\n[həˈləʊ]'
+pane2=$'\r\nint. 喂；哈罗'
+expect_panes "$pane1" "$pane2" "ice cream"
+
+# Reading the panes did not count as a copy: one lookup so far.
+n=$(grep -c "/search?" "$SERVER_LOG")
+[[ $n -eq 1 ]] || fail "$n lookups instead of 1"
+
+copy_text "a&b"
+wait_for_request "/search?q=a%26b&keyfrom=" 5 >/dev/null || fail "a&b was not sent as one value"
 
 # Character references in a meaning are shown as the characters they stand for.
 copy_text "cool"
@@ -62,7 +62,7 @@ double_click_pane() {
   move_pointer $((X + $1)) $((Y + HEIGHT - 64 + 44))
   xdotool click --repeat 2 --delay 80 1
 }
-lookups=$(grep -c "/search?" "$SERVER_LOG")
+seen=$(wc -l <"$SERVER_LOG")
 for pane in "100 [həˈləʊ]" "300 int. 喂；哈罗"; do
   double_click_pane "${pane%% *}"
   expected=${pane#* }
@@ -73,9 +73,9 @@ for pane in "100 [həˈləʊ]" "300 int. 喂；哈罗"; do
   clip=$(xclip -o -selection clipboard 2>/dev/null)
   [[ "$clip" == "$expected" ]] || fail "a double-click left $(printf %q "$clip") on the clipboard"
 done
-sleep 1
-n=$(grep -c "/search?" "$SERVER_LOG")
-((n == lookups)) || fail "the program's own copies were looked up: $(tail -n 2 "$SERVER_LOG")"
+# A lookup of the program's own copies would come within the pause (0.5 s) after the last.
+! wait_for_request "/search?" 1 "$seen" >/dev/null ||
+  fail "the program's own copies were looked up: $(tail -n 2 "$SERVER_LOG")"
 expect_panes "$pane1" "$pane2" "after the double-clicks"
 
 close_with_escape "$wid"

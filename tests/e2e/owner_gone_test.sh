@@ -13,12 +13,11 @@ empty_label=$(label_digest "$wid")
 
 copy_text "hello"
 wait_for_request "/search?q=hello&" 5 >/dev/null || fail "hello was not looked up"
-sleep 1
+pane1=$(wait_for_pane "$wid" 100 44 $'\r\n[həˈləʊ]') ||
+  fail "transcription pane holds $(printf %q "$pane1")"
+pane2=$(read_pane "$wid" 300 44)
 label=$(label_digest "$wid")
 [[ "$label" != "$empty_label" ]] || fail "the label did not show the copy"
-pane1=$(read_pane "$wid" 100 44)
-pane2=$(read_pane "$wid" 300 44)
-[[ "$pane1" == $'\r\n[həˈləʊ]' ]] || fail "transcription pane holds $(printf %q "$pane1")"
 lookups=$(grep -c "/search?" "$SERVER_LOG")
 
 kill "$CLIP_PID"  # the program the word was copied from closes

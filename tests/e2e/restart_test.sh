@@ -31,8 +31,15 @@ new=$APP_PID
 wid=$(wait_for_window TELLAVOX 15) || fail "the new instance has no window"
 wait_for_request / 20 >/dev/null
 rm -f "$dir/tellavox_loopback"
+label=$(label_digest "$wid")
 choose $TROUBLE 2
-sleep 3
+# The word label says the restart failed once the start has been tried; the program would
+# have ended by then.
+for ((i = 0; i < 50; i++)); do
+  [[ "$(label_digest "$wid")" != "$label" ]] && break
+  sleep 0.1
+done
+[[ "$(label_digest "$wid")" != "$label" ]] || fail "the word label did not say the restart failed"
 kill -0 "$APP_PID" 2>/dev/null || fail "a restart that could not start anything ended the program"
 [[ -n "$(xdotool search --onlyvisible --name '^TELLAVOX$' 2>/dev/null)" ]] ||
   fail "the window went away after a failed restart"

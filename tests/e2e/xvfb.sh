@@ -190,6 +190,22 @@ read_pane() {
   xclip -o -selection primary 2>/dev/null
 }
 
+# Waits up to $5 seconds (default 5) for the pane at window-relative client point ($2,$3) of
+# window $1 to hold exactly $4, reading it as read_pane does; prints what it held last (a
+# line break at its end kept) and fails when that is not $4.
+wait_for_pane() {
+  local wid=$1 x=$2 y=$3 want=$4 seconds=${5:-5} text start=$SECONDS
+  while :; do
+    text=$(read_pane "$wid" "$x" "$y"; echo x)
+    text=${text%x}
+    [[ "$text" == "$want" ]] && break
+    ((SECONDS - start < seconds * E2E_SLOW)) || break
+    sleep 0.1
+  done
+  printf '%s' "$text"
+  [[ "$text" == "$want" ]]
+}
+
 # Presses Esc in window $1 and expects the program to end with exit code 0 within 10 s.
 close_with_escape() {
   xdotool windowfocus --sync "$1" key Escape
