@@ -16,19 +16,24 @@ using TableRow = std::array<std::string, 4>;
 inline const TableRow kColumnNames = {"单词", "英", "美", "释义"};
 
 /// A whole HTML document (UTF-8, declared so) holding one <table> whose first row is the
-/// header; every cell escaped.
+/// header; every cell escaped and marked as text for spreadsheets (a cell beginning with "="
+/// is not run as a formula when the table is pasted).
 std::string HtmlTable(const std::vector<TableRow>& rows);
 /// Header and rows, cells joined by tabs, lines ended by "\n". A tab or line break inside a
-/// cell becomes a space: this format has no quoting a spreadsheet's paste agrees on.
+/// cell becomes a space: this format has no quoting a spreadsheet's paste agrees on. A cell a
+/// spreadsheet would run as a formula (beginning "=", "+", "-" or "@") has an apostrophe
+/// before it, which marks it as text there.
 std::string TabSeparated(const std::vector<TableRow>& rows);
-/// RFC 4180: CRLF line ends, a header row, fields with a comma, quote or line break quoted,
-/// quotes doubled. UTF-8 with a byte order mark, by which spreadsheets know the encoding.
+/// RFC 4180: CRLF line ends, a header row, fields with a comma, semicolon, tab, quote or line
+/// break quoted, quotes doubled; a cell a spreadsheet would run marked as text as above. UTF-8
+/// with a byte order mark, by which spreadsheets know the encoding.
 std::string Csv(const std::vector<TableRow>& rows);
 /// Two fields per card, tab-separated and HTML allowed: front the word, back both
-/// transcriptions and the meaning on lines of their own. Header lines name the separator, the
-/// HTML and the columns, so the import needs no choices.
+/// transcriptions and the meaning on lines of their own. Header lines name the separator and
+/// the HTML, so the import needs no choices; a field beginning with "#" is quoted.
 std::string FlashcardText(const std::vector<TableRow>& rows);
-/// A GitHub-style Markdown table; | and \ are escaped, line breaks become spaces.
+/// A GitHub-style Markdown table; whatever would change a cell's meaning (emphasis, code,
+/// links, markup, |) is escaped, line breaks become spaces.
 std::string MarkdownTable(const std::vector<TableRow>& rows);
 
 /// Text with &, <, >, " and ' as character references.

@@ -4,7 +4,9 @@
 #include "wordlist/formats.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,14 @@ const std::vector<TableRow> kRows = {
     {"line\nbreak", "tab\there", "cr\r\nlf", "pipe | and back\\slash"},
     {"", "", "", ""},
     {"&amp; already", "&#39;", "&lt;", "&nbsp;"},
+    // What spreadsheets would run, and separators they may guess.
+    {"=1+1", "=HYPERLINK(\"http://127.0.0.1/\",\"点我\")", "= color 颜色", "+1+1"},
+    {"-ing", "@SUM(1)", "int. 喂; 哈罗", "tab\tand; semicolon"},
+    // What a flashcard importer or a Markdown renderer would read as more than text.
+    {"#hashtag", "# heading", "*强调* _下划线_",
+     "`code` [link](http://127.0.0.1/) ![i](x.png) www.example.com"},
+    {"~~struck~~ ~sub~ ^sup^", "$x$ \\(y\\)", "\"smart\" 'quotes' -- dash ... dots",
+     "<i>x</i> &copy;"},
 };
 
 std::string JsonString(const std::string& s) {
@@ -67,6 +77,11 @@ std::string OneLine(std::string s) {
   }
   return s;
 }
+// As a spreadsheet is given a cell: one it would run as a formula marked as text.
+std::string SpreadsheetText(std::string s) {
+  return !s.empty() && std::string_view("=+-@").find(s[0]) != std::string_view::npos ? "'" + s : s;
+}
+std::string SpreadsheetLine(std::string s) { return SpreadsheetText(OneLine(s)); }
 std::string OneLineTrimmed(std::string s) {  // a Markdown cell's edges are not its text
   s = OneLine(s);
   s.erase(0, s.find_first_not_of(' '));
@@ -80,8 +95,8 @@ std::string ReadBack(const char* format, const std::string& bytes,
   TempFolder folder;
   WriteFile(folder / "out", bytes);
   WriteFile(folder / "expected.json", ExpectedJson(kRows, change));
-  const std::string command = std::string("python3 " TELLAVOX_READ_BACK " ") + format + " " +
-                              (folder / "out") + " " + (folder / "expected.json") + " 2>&1";
+  const std::string command = std::string(TELLAVOX_PYTHON3 " " TELLAVOX_READ_BACK " ") + format +
+                              " " + (folder / "out") + " " + (folder / "expected.json") + " 2>&1";
   FILE* p = popen(command.c_str(), "r");
   if (p == nullptr) return "cannot run python3";
   std::string said;
@@ -94,10 +109,31 @@ std::string ReadBack(const char* format, const std::string& bytes,
 
 TEST(Formats, ReadBackByTheirReaders) {
   EXPECT_EQ(ReadBack("html", HtmlTable(kRows), Same), "");
-  EXPECT_EQ(ReadBack("csv", Csv(kRows), Same), "");
-  EXPECT_EQ(ReadBack("tsv", TabSeparated(kRows), OneLine), "");
+  EXPECT_EQ(ReadBack("csv", Csv(kRows), SpreadsheetText), "");
+  EXPECT_EQ(ReadBack("tsv", TabSeparated(kRows), SpreadsheetLine), "");
   EXPECT_EQ(ReadBack("flashcards", FlashcardText(kRows), OneLine), "");
   EXPECT_EQ(ReadBack("markdown", MarkdownTable(kRows), OneLineTrimmed), "");
+}
+
+// The Markdown table as the renderers users run show it: each cell's text, and no markup.
+TEST(Formats, MarkdownRenderersShowEachCellsText) {
+  for (const char* renderer : {"markdown-python", "markdown-pandoc", "markdown-gfm"}) {
+    SCOPED_TRACE(renderer);
+    EXPECT_EQ(ReadBack(renderer, MarkdownTable(kRows), OneLineTrimmed), "");
+  }
+}
+
+// The spreadsheet users run: every cell of the CSV, of the tab-separated text and of the HTML
+// table (what a paste takes) stays one text cell; none is run as a formula or split.
+TEST(Formats, CalcKeepsEveryCellText) {
+  if (std::system("command -v soffice >/dev/null") != 0) {
+    GTEST_SKIP() << "LibreOffice Calc (soffice) is not installed";
+  }
+  TempFolder profile;
+  setenv("CALC_PROFILE", profile.path().c_str(), 1);
+  EXPECT_EQ(ReadBack("calc-csv", Csv(kRows), SpreadsheetText), "");
+  EXPECT_EQ(ReadBack("calc-tsv", TabSeparated(kRows), SpreadsheetLine), "");
+  EXPECT_EQ(ReadBack("calc-html", HtmlTable(kRows), Same), "");
 }
 
 TEST(Formats, TheReaderSeesAWrongTable) {
@@ -118,6 +154,9 @@ TEST(Formats, HtmlEscapesEverythingMarkupReads) {
 TEST(Formats, CsvQuotesOnlyWhatNeedsIt) {
   EXPECT_EQ(Csv({{"plain", "a,b", "say \"hi\"", "two\nlines"}}),
             "\xEF\xBB\xBF单词,英,美,释义\r\nplain,\"a,b\",\"say \"\"hi\"\"\",\"two\nlines\"\r\n");
+  // Semicolons and tabs too: a spreadsheet's import may split on either.
+  EXPECT_EQ(Csv({{"a;b", "a\tb", "a-b", "a b"}}),
+            "\xEF\xBB\xBF单词,英,美,释义\r\n\"a;b\",\"a\tb\",a-b,a b\r\n");
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Reads a word-list export back with the standard readers of its format and compares the
 cells with the expected ones: read_back.py FORMAT FILE EXPECTED_JSON. FORMAT is html, csv,
-tsv, flashcards or markdown; EXPECTED_JSON holds the rows (header first) as lists of 4
+tsv, flashcards, markdown (the table's own rules) or markdown-python, markdown-pandoc,
+markdown-gfm (rendered by python-markdown, pandoc's Markdown and pandoc's GitHub Markdown),
+calc-csv, calc-tsv or calc-html (opened by LibreOffice Calc); EXPECTED_JSON holds the rows (header first) as lists of 4
 strings. Prints what differs and exits 1, or exits 0."""
 import csv
 import html
@@ -15,9 +17,16 @@ class Tables(html.parser.HTMLParser):
 
     def __init__(self):
         super().__init__(convert_charrefs=True)
-        self.rows, self.cell, self.charset = [], None, None
+        self.rows, self.cell, self.charset, self.markup = [], None, None, []
 
     def handle_starttag(self, tag, attrs):
+        if self.cell is not None:
+            # Markup inside a cell: its text was read as more than text. An address made a
+            # link as it stands (GitHub's autolinks) still shows just that address.
+            if tag == "a":
+                self.link = (dict(attrs).get("href"), len(self.cell))
+            else:
+                self.markup.append(tag)
         if tag == "meta":
             self.charset = dict(attrs).get("charset", self.charset)
         elif tag == "tr":
@@ -26,6 +35,10 @@ class Tables(html.parser.HTMLParser):
             self.cell = ""
 
     def handle_endtag(self, tag):
+        if tag == "a" and self.cell is not None:
+            href, start = self.link
+            if self.cell[start:] != href:
+                self.markup.append(f"a href={href!r}")
         if tag in ("td", "th") and self.cell is not None:
             self.rows[-1].append(self.cell)
             self.cell = None
@@ -58,16 +71,56 @@ def read_tsv(data):
     return [line.split("\t") for line in data.decode("utf-8").split("\n")[:-1]]
 
 
+# The fields of the flashcard program's basic note type in two of its languages: the file
+# must land in them the same way in either.
+NOTE_FIELDS = {"en": ["Front", "Back"], "zh": ["正面", "背面"]}
+
+
+def import_flashcards(data, fields):
+    """The notes as the flashcard program's text importer makes them, by the rules its source
+    states: header lines "#key:value" at the top (separator, html, columns); then CSV with
+    that separator, '"' quoting, and every line beginning with "#" a comment; named columns
+    map to the note type's fields of the same name, unnamed ones in order; the first field is
+    always mapped."""
+    text = data.decode("utf-8")
+    lines = text.split("\n")
+    separator, is_html, labels = None, None, []
+    for line in lines:
+        if not line.startswith("#"):
+            break
+        key, _, value = line[1:].partition(":")
+        key = key.strip().lower()
+        if key == "separator":
+            separator = {"tab": "\t", "comma": ",", "semicolon": ";"}.get(value.strip(), value)
+        elif key == "html":
+            is_html = value.lower() == "true"
+        elif key == "columns":
+            labels = next(csv.reader([value], delimiter=separator or ","))
+    if separator != "\t" or is_html is not True:
+        sys.exit(f"flashcards: separator {separator!r}, html {is_html!r}")
+    body = [l for l in lines if not l.startswith("#")]
+    records = [r for r in csv.reader(body, delimiter=separator, quotechar='"') if r]
+    width = max(len(r) for r in records)
+    if all(l == "" for l in labels):
+        mapping = list(range(len(fields)))
+    else:
+        mapping = [labels.index(f) if f in labels else None for f in fields]
+        if mapping[0] is None:
+            mapping[0] = 0
+    if width > len(fields):
+        sys.exit(f"flashcards: {width} columns for {len(fields)} fields")
+    return [[r[i] if i is not None and i < len(r) else None for i in mapping] for r in records]
+
+
 def read_flashcards(data):
-    lines = data.decode("utf-8").split("\n")[:-1]
-    headers = [l for l in lines if l.startswith("#")]
-    want = ["#separator:tab", "#html:true", "#columns:Front\tBack"]
-    if headers != want or lines[:3] != want:
-        sys.exit(f"flashcards: header lines {headers!r}")
+    notes = {lang: import_flashcards(data, f) for lang, f in NOTE_FIELDS.items()}
+    if notes["en"] != notes["zh"]:
+        sys.exit(f"flashcards: the notes depend on the program's language: {notes!r}")
     rows = [["单词", "英", "美", "释义"]]
-    for line in lines[3:]:
-        front, back = line.split("\t")
-        parts = [html.unescape(p) for p in back.split("<br>")]
+    for front, back in notes["en"]:
+        if front is None or back is None:
+            sys.exit(f"flashcards: a field not imported: {front!r}, {back!r}")
+        parts = [html.unescape(p) for p in back.split("<br>")] if back else []
         row = [html.unescape(front), "", "", ""]
         for part in parts:
             if part.startswith("英 "):
@@ -96,7 +149,7 @@ def read_markdown(data):
                 i += 2
                 continue
             if c == "|":
-                cells.append(cell.strip())
+                cells.append(html.unescape(cell.strip()))
                 cell = ""
             else:
                 cell += c
@@ -105,15 +158,124 @@ def read_markdown(data):
     return rows
 
 
+def rendered_cells(page):
+    """The cells of a rendered Markdown table as a browser shows them (white space runs as one
+    space); exits when a cell holds any markup."""
+    parser = Tables()
+    parser.feed(page)
+    parser.close()
+    if parser.markup:
+        sys.exit(f"markdown: markup inside cells: {parser.markup!r}")
+    return [[" ".join(c.split()) for c in row] for row in parser.rows]
+
+
+def read_python_markdown(data):
+    import markdown
+    return rendered_cells(markdown.markdown(data.decode("utf-8"), extensions=["tables"]))
+
+
+def pandoc(reader):
+    def read(data):
+        import subprocess
+        page = subprocess.run(["pandoc", "-f", reader, "-t", "html"], input=data,
+                              capture_output=True, check=True).stdout.decode("utf-8")
+        return rendered_cells(page)
+    return read
+
+
+# How the spreadsheet opens each: CSV with its import's defaults (tab, comma and semicolon
+# separating, '"' quoting, formulas evaluated), tab-separated text with tab alone, HTML as a
+# pasted table is read.
+CALC_FILTERS = {
+    "calc-csv": ("csv", "CSV:9/44/59,34,76,1,,0,false,false,false,false,false,-1,true"),
+    "calc-tsv": ("csv", "CSV:9,34,76,1,,0,false,false,false,false,false,-1,true"),
+    "calc-html": ("html", "HTML (StarCalc)"),
+}
+
+
+def paragraph_text(element, q):
+    """A paragraph's text with its tabs, runs of spaces and line breaks."""
+    out = element.text or ""
+    for child in element:
+        if child.tag == q("text", "tab"):
+            out += "\t"
+        elif child.tag == q("text", "s"):
+            out += " " * int(child.get(q("text", "c"), "1"))
+        elif child.tag == q("text", "line-break"):
+            out += "\n"
+        else:
+            out += paragraph_text(child, q)
+        out += child.tail or ""
+    return out
+
+
+def calc(fmt):
+    """The sheet's cells as LibreOffice Calc makes them from the file; exits when a cell is
+    anything but text (a formula, a number) or an empty cell."""
+    def read(data):
+        import os
+        import subprocess
+        import tempfile
+        import xml.etree.ElementTree as ET
+        suffix, infilter = CALC_FILTERS[fmt]
+        with tempfile.TemporaryDirectory() as folder:
+            source = os.path.join(folder, "list." + suffix)
+            open(source, "wb").write(data)
+            # One profile for a test's runs (CALC_PROFILE): making it is most of a first run.
+            profile = os.environ.get("CALC_PROFILE") or os.path.join(folder, "profile")
+            subprocess.run(["soffice", f"-env:UserInstallation=file://{profile}",
+                            "--headless", "--infilter=" + infilter, "--convert-to", "fods",
+                            "--outdir", folder, source],
+                           capture_output=True, check=True, timeout=300)
+            tree = ET.parse(os.path.join(folder, "list.fods"))
+        ns = {"table": "urn:oasis:names:tc:opendocument:xmlns:table:1.0",
+              "office": "urn:oasis:names:tc:opendocument:xmlns:office:1.0",
+              "text": "urn:oasis:names:tc:opendocument:xmlns:text:1.0"}
+        q = lambda prefix, name: "{%s}%s" % (ns[prefix], name)
+        rows = []
+        for row in tree.iter(q("table", "table-row")):
+            repeat = min(int(row.get(q("table", "number-rows-repeated"), "1")), 100)
+            cells = []
+            for cell in row.iter(q("table", "table-cell")):
+                text = "\n".join(paragraph_text(p, q) for p in cell.iter(q("text", "p")))
+                kind = cell.get(q("office", "value-type"))
+                if cell.get(q("table", "formula")) or kind not in (None, "string"):
+                    sys.exit(f"{fmt}: {text!r} is a {kind} cell, formula "
+                             f"{cell.get(q('table', 'formula'))!r}")
+                span = min(int(cell.get(q("table", "number-columns-repeated"), "1")), 8)
+                cells += [text] * span
+            cells = (cells + [""] * 4)[:4]
+            rows += [cells] * repeat
+            if len(rows) > 1000:
+                break
+        while rows and rows[-1] == [""] * 4:
+            rows.pop()
+        return rows
+    return read
+
+
+RENDERED = {"markdown-python": read_python_markdown, "markdown-pandoc": pandoc("markdown"),
+            "markdown-gfm": pandoc("gfm")}
+
+
 def main():
     fmt, path, expected_path = sys.argv[1:4]
     data = open(path, "rb").read()
-    got = {"html": read_html, "csv": read_csv, "tsv": read_tsv,
-           "flashcards": read_flashcards, "markdown": read_markdown}[fmt](data)
+    readers = {"html": read_html, "csv": read_csv, "tsv": read_tsv,
+               "flashcards": read_flashcards, "markdown": read_markdown, **RENDERED,
+               **{name: calc(name) for name in CALC_FILTERS}}
+    got = readers[fmt](data)
     expected = json.load(open(expected_path, encoding="utf-8"))
+    if fmt in RENDERED or fmt == "calc-html":  # HTML shows white space runs as one space
+        expected = [[" ".join(c.split()) for c in row] for row in expected]
+    if fmt in CALC_FILTERS:  # a cell holds line feeds, not carriage returns
+        expected = [[c.replace("\r\n", "\n") for c in row] for row in expected]
     if got != expected:
-        print(f"{fmt}: read back\n{json.dumps(got, ensure_ascii=False, indent=1)}\n"
-              f"expected\n{json.dumps(expected, ensure_ascii=False, indent=1)}")
+        print(f"{fmt}: {len(got)} rows read back, {len(expected)} expected")
+        for n, (g, e) in enumerate(zip(got, expected)):
+            if g != e:
+                print(f"row {n}: read {json.dumps(g, ensure_ascii=False)}\n"
+                      f"  expected {json.dumps(e, ensure_ascii=False)}")
         sys.exit(1)
 
 

@@ -120,7 +120,7 @@ TEST_F(WindowTest, CtrlAThenCtrlCPutsTheWholeTableAsHtmlAndTabsMarkedOwn) {
   ASSERT_TRUE(data.hasHtml());
   const QString html = data.html();
   EXPECT_TRUE(html.contains(QStringLiteral("<th>单词</th><th>英</th><th>美</th><th>释义</th>")));
-  EXPECT_TRUE(html.contains(QStringLiteral("<td>rock &amp; roll</td>")));
+  EXPECT_TRUE(html.contains(QStringLiteral(">rock &amp; roll</td>")));
   EXPECT_TRUE(html.contains(QStringLiteral("摇滚 &lt;乐&gt;")));
   EXPECT_LT(html.indexOf(QStringLiteral("cherry")), html.indexOf(QStringLiteral("apple")));
   EXPECT_EQ(data.text(),
