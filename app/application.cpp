@@ -73,7 +73,7 @@ Application::Application(const Platform& platform, const Addresses& addresses,
   QObject::connect(&window_, &MainWindow::introductionRequested, &window_,
                    [this] { commands_.ShowIntroduction(); });
   QObject::connect(&window_, &MainWindow::wordListRequested, &window_,
-                   [this] { WordList().ShowWindow(); });
+                   [this] { WordList().ShowWindow(&window_); });
   lookup_.OnFinished([this](const FinishedLookup& lookup) {
     // A lookup that gives no row makes no window either.
     if (!wordList_ && !RowToEnter(lookup)) return;

@@ -71,6 +71,37 @@ const QString kUpdateViewDescription = QStringLiteral("新版本的下载页面"
 const QString kCoverName = QStringLiteral("更新区域的遮板");
 const QString kCoverDescription = QStringLiteral("在有新版本之前遮住更新区域");
 
+const QString kWordListTitle = QStringLiteral("生词表 — TELLAVOX");
+const QString kWordTableName = QStringLiteral("生词表");
+const QString kWordTableDescription =
+    QStringLiteral("查过的单词，最新的在最上面：单词、英、美、释义");
+const QString kCopyTableButton = QStringLiteral("复制表格(&C)");
+const QString kCopyTableDescription =
+    QStringLiteral("把选中的行（没有选中时全部）作为表格复制，可粘贴到文档或表格软件");
+const QString kExportButton = QStringLiteral("导出(&E)…");
+const QString kExportDescription =
+    QStringLiteral("把生词表写入文件：CSV、抽认卡导入文本或 Markdown 表格");
+const QString kDeleteRowsButton = QStringLiteral("删除(&D)");
+const QString kDeleteRowsDescription = QStringLiteral("删除选中的行");
+const QString kClearListButton = QStringLiteral("清空(&L)…");
+const QString kClearListDescription = QStringLiteral("删除全部单词，先询问");
+const QString kKeepListBox = QStringLiteral("记住生词表(&K)");
+const QString kKeepListDescription = QStringLiteral("勾选后生词表保存在本机，下次启动仍在");
+const QString kWordListStatusName = QStringLiteral("生词表的提示");
+const QString kNothingToCopyStatus = QStringLiteral("生词表是空的，没有可复制的内容");
+const QString kCopiedRowsStatus = QStringLiteral("已复制 %1 行");
+const QString kClearListQuestion = QStringLiteral("清空生词表？全部 %1 个单词将被删除%2。");
+const QString kClearKeptListToo = QStringLiteral("，保存的生词表也一起清空");
+const QString kCsvFilter = QStringLiteral("CSV (*.csv)");
+const QString kFlashcardFilter = QStringLiteral("抽认卡导入文本 (*.txt)");
+const QString kMarkdownFilter = QStringLiteral("Markdown 表格 (*.md)");
+const QString kExportDialogTitle = QStringLiteral("导出生词表");
+const QString kExportFileName = QStringLiteral("生词表.csv");
+const QString kExportedStatus = QStringLiteral("已导出 %1 个单词到 %2");
+const QString kStopKeepingQuestion =
+    QStringLiteral("不再记住生词表？保存的文件 %1 将被删除；本次运行的生词仍在列表中。");
+const QString kStoppedKeepingStatus = QStringLiteral("生词表不再保存，文件已删除");
+
 const char kIntroduction[] =
     "1、鼠标选中要获取音标的单词。\r\n"
     "2、Crtl + C 【软件上面将会显示你要查看的英语，如果没有，多复制几下】\r\n"

@@ -78,6 +78,35 @@ extern const QString kUpdateViewDescription;
 extern const QString kCoverName;
 extern const QString kCoverDescription;
 
+// The word list's window: its title, controls, questions, the export dialog and what its
+// status line says (access keys marked "&"; "%1", "%2" are filled in where they are shown).
+extern const QString kWordListTitle;
+extern const QString kWordTableName;
+extern const QString kWordTableDescription;
+extern const QString kCopyTableButton;
+extern const QString kCopyTableDescription;
+extern const QString kExportButton;
+extern const QString kExportDescription;
+extern const QString kDeleteRowsButton;
+extern const QString kDeleteRowsDescription;
+extern const QString kClearListButton;
+extern const QString kClearListDescription;
+extern const QString kKeepListBox;
+extern const QString kKeepListDescription;
+extern const QString kWordListStatusName;
+extern const QString kNothingToCopyStatus;
+extern const QString kCopiedRowsStatus;   // "已复制 %1 行": how many rows
+extern const QString kClearListQuestion;  // %1: how many words; %2: kClearKeptListToo or ""
+extern const QString kClearKeptListToo;
+extern const QString kCsvFilter;
+extern const QString kFlashcardFilter;
+extern const QString kMarkdownFilter;
+extern const QString kExportDialogTitle;
+extern const QString kExportFileName;
+extern const QString kExportedStatus;       // %1: how many words; %2: the file
+extern const QString kStopKeepingQuestion;  // %1: the kept file
+extern const QString kStoppedKeepingStatus;
+
 /// The introduction's message (UTF-8).
 extern const char kIntroduction[];
 

@@ -3,10 +3,17 @@
 // offscreen, the list not kept and kept (the commit runs on the store's writer thread; the
 // queue is drained outside the timing every 100 adds). A word copied again from the bottom
 // (moved from the bottom to the top), the list alone, one commit of the store itself (full
-// sync, on the writer thread), and opening a kept list of 10,000 rows at the start.
+// sync, on the writer thread), opening a kept list of 10,000 rows at the start, and deleting
+// 10,000 or 5,000 scattered rows from the keyboard (bench/wordlist_delete.sh runs it with a
+// screen reader listening).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <filesystem>
@@ -104,6 +111,69 @@ void OpenKeptList(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(OpenKeptList)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// Ctrl+A (or every other row picked: 5,000 rows apart), then Delete, in the shown window
+// holding 10,000 rows. The time is the Delete key's
+// handling; longest_stall_ms is the longest the GUI thread then went without running a timer
+// that asks every millisecond, from the key until a second after it, which covers what the
+// removal leaves for later (painting, an accessibility bridge answering a screen reader's
+// questions about it). Copies made meanwhile would wait that long.
+void DeleteRows(benchmark::State& state) {
+  NoClipboard clipboard;
+  WordListWindow window(clipboard, "/nonexistent/words.sqlite");
+  window.show();
+  QTableView& table = window.table();
+  double longestStall = 0;
+  auto settle = [](int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  };
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (size_t i = 0; i < WordList::kMostRows; ++i) window.Add(Lookup("w" + std::to_string(i)));
+    settle(500);
+    table.setFocus();
+    if (state.range(0) == 0) {
+      table.selectAll();
+    } else {
+      QItemSelection everyOther;
+      for (int row = 0; row < table.model()->rowCount(); row += 2) {
+        everyOther.select(table.model()->index(row, 0), table.model()->index(row, 3));
+      }
+      table.selectionModel()->select(everyOther, QItemSelectionModel::ClearAndSelect);
+    }
+    settle(200);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QElapsedTimer sinceTick;
+    qint64 stall = 0;
+    QTimer ticks;
+    ticks.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+      stall = std::max(stall, sinceTick.nsecsElapsed());
+      sinceTick.restart();
+    });
+    ticks.start(1);
+    sinceTick.start();
+    state.ResumeTiming();
+    QApplication::sendEvent(&table, &press);
+    state.PauseTiming();
+    stall = std::max(stall, sinceTick.nsecsElapsed());
+    settle(1000);
+    ticks.stop();
+    longestStall = std::max(longestStall, static_cast<double>(stall) / 1e6);
+    const size_t left = state.range(0) == 0 ? 0 : WordList::kMostRows / 2;
+    if (window.list().size() != left) state.SkipWithError("Delete left other rows");
+    state.ResumeTiming();
+  }
+  state.counters["longest_stall_ms"] = longestStall;
+}
+BENCHMARK(DeleteRows)
+    ->ArgName("every_other")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 void StoreCommit(benchmark::State& state) {
   const std::string folder = Folder();

@@ -56,12 +56,22 @@ std::optional<std::string> WordList::Add(WordRow row) {
 }
 
 void WordList::Remove(std::vector<size_t> places) {
-  // From the oldest (highest place) down, so earlier erasures do not shift later ones.
-  std::sort(places.begin(), places.end(), std::greater<>());
-  places.erase(std::unique(places.begin(), places.end()), places.end());
+  // One pass that keeps the other rows in their order: erasing one row at a time would move
+  // the rows behind it each time, which for thousands of rows is millions of moves.
+  std::vector<bool> gone(rows_.size(), false);
   for (size_t place : places) {
-    if (place < rows_.size()) EraseAt(rows_.size() - 1 - place);
+    if (place < rows_.size()) gone[rows_.size() - 1 - place] = true;
   }
+  size_t kept = 0;
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    if (gone[i]) {
+      serials_.erase(rows_[i].row.word);
+    } else {
+      if (kept != i) rows_[kept] = std::move(rows_[i]);
+      ++kept;
+    }
+  }
+  rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(kept), rows_.end());
 }
 
 void WordList::Clear() {

@@ -12,10 +12,6 @@ namespace {
 using Sci = QsciScintillaBase;
 
 QAccessibleInterface* PaneFactory(const QString& className, QObject* object) {
-  // A spoken notice is a notification, which screen readers say as it shows.
-  if (className == QLatin1String("tellavox::SpokenNotice") && object->isWidgetType()) {
-    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
-  }
   if (className != QLatin1String("tellavox::ResultPane")) return nullptr;
   auto* pane = qobject_cast<ResultPane*>(object);
   return pane != nullptr ? new PaneAccessible(pane) : nullptr;

@@ -102,21 +102,6 @@ void ResultInSight::Scroll() {
 
 namespace tellavox {
 
-SpokenNotice::SpokenNotice(QWidget* parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("播报"));
-  setFocusPolicy(Qt::NoFocus);
-  setAttribute(Qt::WA_TransparentForMouseEvents);
-  setGeometry(0, 0, 0, 0);  // nothing to see: it is there to be heard
-  hide();
-}
-
-void SpokenNotice::Say(const QString& text) {
-  setAccessibleName(text);
-  // A notification is presented when it starts showing.
-  hide();
-  show();
-}
-
 SpokenResults::SpokenResults(QWidget& client)
     : QObject(&client), notice_(new SpokenNotice(&client)) {
   settle_.setSingleShot(true);

@@ -21,6 +21,8 @@
 
 #include <vector>
 
+#include "app/spoken_notice.h"
+
 namespace tellavox {
 
 class ResultPane;
@@ -58,17 +60,6 @@ class ResultInSight : public QObject {
 
   ResultPane& pane_;
   bool pending_ = false;
-};
-
-/// The notification a screen reader hears: an empty, focusless widget whose accessible
-/// role is a notification and whose name is the text said.
-class SpokenNotice : public QWidget {
-  Q_OBJECT
-
- public:
-  explicit SpokenNotice(QWidget* parent);
-  /// Shows it anew with text as its name, which a screen reader then says.
-  void Say(const QString& text);
 };
 
 class SpokenResults : public QObject {

@@ -1,6 +1,8 @@
 #include "app/wordlist/word_list_model.h"
 
 #include <algorithm>
+#include <numeric>
+#include <utility>
 
 #include "app/texts.h"
 
@@ -76,15 +78,39 @@ std::optional<std::string> WordListModel::Add(WordRow row) {
 }
 
 std::vector<std::string> WordListModel::Remove(const std::vector<size_t>& places) {
-  std::vector<size_t> sorted = places;
-  std::sort(sorted.begin(), sorted.end(), std::greater<>());
+  std::vector<size_t> sorted;
+  for (size_t place : places) {
+    if (place < list_.size()) sorted.push_back(place);
+  }
+  std::sort(sorted.begin(), sorted.end());
   sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
   std::vector<std::string> words;
-  for (size_t place : sorted) {
-    if (place >= list_.size()) continue;
-    words.push_back(list_.at(place).word);
-    beginRemoveRows({}, static_cast<int>(place), static_cast<int>(place));
-    list_.Remove({place});
+  words.reserve(sorted.size());
+  for (size_t place : sorted) words.push_back(list_.at(place).word);
+  // Runs of neighbouring places, [first, last], from the bottom up so that removing one
+  // leaves the places above it as they are.
+  std::vector<std::pair<size_t, size_t>> runs;
+  for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
+    if (!runs.empty() && runs.back().first == *it + 1) {
+      runs.back().first = *it;
+    } else {
+      runs.emplace_back(*it, *it);
+    }
+  }
+  // Each removal signal costs the view and, more, an accessibility bridge with a screen reader
+  // listening, which hears of every one: a few runs are said as removals, which keep the
+  // selection and the scroll position of the rest; more become one reset.
+  if (runs.size() > kMostRemovedRuns) {
+    beginResetModel();
+    list_.Remove(std::move(sorted));
+    endResetModel();
+    return words;
+  }
+  for (const auto& [first, last] : runs) {
+    std::vector<size_t> run(last - first + 1);
+    std::iota(run.begin(), run.end(), first);
+    beginRemoveRows({}, static_cast<int>(first), static_cast<int>(last));
+    list_.Remove(std::move(run));
     endRemoveRows();
   }
   return words;

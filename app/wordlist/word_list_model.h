@@ -28,7 +28,11 @@ class WordListModel : public QAbstractTableModel {
 
   /// As WordList::Add; returns the word that went for room, if one did.
   std::optional<std::string> Add(WordRow row);
-  /// The rows at these places; returns their words.
+  /// Removals of more runs of neighbouring rows than this at once are one model reset.
+  static constexpr size_t kMostRemovedRuns = 8;
+
+  /// The rows at these places (out of range ones ignored); returns their words, top first.
+  /// Each run of neighbouring rows is one removal, and many runs one reset.
   std::vector<std::string> Remove(const std::vector<size_t>& places);
   void Clear();
   /// Replaces the whole list (rows newest first), as a store's rows at opening.

@@ -1,21 +1,24 @@
 #include "app/wordlist/word_list_window.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QScreen>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include "app/texts.h"
+#include "app/wordlist/window_placement.h"
 #include "wordlist/formats.h"
 
 namespace tellavox {
 
 namespace {
-
-const QString kTitle = QStringLiteral("生词表 — TELLAVOX");
 
 // The table's own Ctrl+C would copy one cell as plain text, not marked as the program's own,
 // and be looked up: it is taken over here, with Delete.
@@ -53,8 +56,17 @@ class WordTable : public QTableView {
 };
 
 bool AskWithBox(QWidget* parent, const QString& question) {
-  return QMessageBox::question(parent, kTitle, question, QMessageBox::Yes | QMessageBox::No,
+  return QMessageBox::question(parent, texts::kWordListTitle, question,
+                               QMessageBox::Yes | QMessageBox::No,
                                QMessageBox::No) == QMessageBox::Yes;
+}
+
+// The user's documents folder where it exists, else home; never the working directory, which
+// is wherever the program's start left it (its own folder, /usr/bin for an installed one).
+QString ExportFolder() {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+  return QDir::homePath();
 }
 
 }  // namespace
@@ -65,7 +77,7 @@ WordListWindow::WordListWindow(TableClipboard& clipboard, std::string storePath,
       clipboard_(clipboard),
       storePath_(std::move(storePath)),
       confirm_(confirm ? std::move(confirm) : Confirmation(AskWithBox)) {
-  setWindowTitle(kTitle);
+  setWindowTitle(texts::kWordListTitle);
   setObjectName(QStringLiteral("生词表"));
   // An open word list does not keep the program running once the main window has closed.
   setAttribute(Qt::WA_QuitOnClose, false);
@@ -80,9 +92,8 @@ void WordListWindow::BuildControls() {
   table_ = new WordTable(
       this, [this] { CopyTable(); }, [this] { DeleteSelected(); });
   table_->setObjectName(QStringLiteral("生词表格"));
-  table_->setAccessibleName(QStringLiteral("生词表"));
-  table_->setAccessibleDescription(
-      QStringLiteral("查过的单词，最新的在最上面：单词、英、美、释义"));
+  table_->setAccessibleName(texts::kWordTableName);
+  table_->setAccessibleDescription(texts::kWordTableDescription);
   table_->setModel(&model_);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -97,25 +108,24 @@ void WordListWindow::BuildControls() {
   table_->setColumnWidth(1, 120);
   table_->setColumnWidth(2, 120);
 
-  copyButton_ = new QPushButton(QStringLiteral("复制表格(&C)"), this);
-  copyButton_->setAccessibleDescription(
-      QStringLiteral("把选中的行（没有选中时全部）作为表格复制，可粘贴到文档或表格软件"));
-  exportButton_ = new QPushButton(QStringLiteral("导出(&E)…"), this);
-  exportButton_->setAccessibleDescription(
-      QStringLiteral("把生词表写入文件：CSV、抽认卡导入文本或 Markdown 表格"));
-  deleteButton_ = new QPushButton(QStringLiteral("删除(&D)"), this);
-  deleteButton_->setAccessibleDescription(QStringLiteral("删除选中的行"));
-  clearButton_ = new QPushButton(QStringLiteral("清空(&L)…"), this);
-  clearButton_->setAccessibleDescription(QStringLiteral("删除全部单词，先询问"));
-  keep_ = new QCheckBox(QStringLiteral("记住生词表(&K)"), this);
-  keep_->setAccessibleDescription(QStringLiteral("勾选后生词表保存在本机，下次启动仍在"));
+  copyButton_ = new QPushButton(texts::kCopyTableButton, this);
+  copyButton_->setAccessibleDescription(texts::kCopyTableDescription);
+  exportButton_ = new QPushButton(texts::kExportButton, this);
+  exportButton_->setAccessibleDescription(texts::kExportDescription);
+  deleteButton_ = new QPushButton(texts::kDeleteRowsButton, this);
+  deleteButton_->setAccessibleDescription(texts::kDeleteRowsDescription);
+  clearButton_ = new QPushButton(texts::kClearListButton, this);
+  clearButton_->setAccessibleDescription(texts::kClearListDescription);
+  keep_ = new QCheckBox(texts::kKeepListBox, this);
+  keep_->setAccessibleDescription(texts::kKeepListDescription);
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("生词表提示"));
-  status_->setAccessibleName(QStringLiteral("生词表的提示"));
+  status_->setAccessibleName(texts::kWordListStatusName);
   status_->setWordWrap(true);
   status_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   status_->setFocusPolicy(Qt::TabFocus);  // reachable by Tab, so a screen reader reads it
   status_->hide();
+  notice_ = new SpokenNotice(this);
 
   connect(copyButton_, &QPushButton::clicked, this, &WordListWindow::CopyTable);
   connect(exportButton_, &QPushButton::clicked, this, &WordListWindow::Export);
@@ -156,31 +166,57 @@ void WordListWindow::Add(const FinishedLookup& lookup) {
   emit rowAdded();
 }
 
-void WordListWindow::ShowWindow() {
+void WordListWindow::ShowWindow(const QWidget* keptAbove) {
   if (isMinimized()) showNormal();
+  if (keptAbove != nullptr && keptAbove->isVisible() &&
+      (!placed_ || frameGeometry().intersects(keptAbove->frameGeometry()))) {
+    PlaceBeside(*keptAbove);
+  }
   show();
   raise();
   activateWindow();
   table_->setFocus();
 }
 
+void WordListWindow::PlaceBeside(const QWidget& keptAbove) {
+  // Until this window first shows, its frame is not known: the other one's, a window of the
+  // same desktop, stands in for it.
+  const QWidget& framed = placed_ ? static_cast<const QWidget&>(*this) : keptAbove;
+  const QRect inner = framed.geometry();
+  const QRect outer = framed.frameGeometry();
+  const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                       outer.right() - inner.right(), outer.bottom() - inner.bottom());
+  const QScreen* screen = keptAbove.screen();
+  if (screen == nullptr) return;
+  const QRect placed = PlaceUncovered(keptAbove.frameGeometry(), screen->availableGeometry(),
+                                      size().grownBy(frame), minimumSizeHint().grownBy(frame));
+  resize(placed.size().shrunkBy(frame));
+  move(placed.topLeft());  // a window's position is its frame's
+  placed_ = true;
+}
+
 std::vector<size_t> WordListWindow::SelectedPlaces() const {
+  // From the selection's ranges (whole rows: the table selects rows): selectedRows() checks
+  // each row against every range, slow for thousands of rows picked one by one.
   std::vector<size_t> places;
-  for (const QModelIndex& index : table_->selectionModel()->selectedRows()) {
-    places.push_back(static_cast<size_t>(index.row()));
+  for (const QItemSelectionRange& range : table_->selectionModel()->selection()) {
+    for (int row = range.top(); row <= range.bottom(); ++row) {
+      places.push_back(static_cast<size_t>(row));
+    }
   }
   std::sort(places.begin(), places.end());
+  places.erase(std::unique(places.begin(), places.end()), places.end());
   return places;
 }
 
 void WordListWindow::CopyTable() {
   const std::vector<TableRow> cells = model_.Cells(SelectedPlaces());
   if (cells.empty()) {
-    Say(QStringLiteral("生词表是空的，没有可复制的内容"));
+    Say(texts::kNothingToCopyStatus);
     return;
   }
   clipboard_.PutTable(HtmlTable(cells), TabSeparated(cells));
-  Say(QStringLiteral("已复制 %1 行").arg(cells.size()));
+  Say(texts::kCopiedRowsStatus.arg(cells.size()));
 }
 
 void WordListWindow::DeleteSelected() {
@@ -195,24 +231,22 @@ void WordListWindow::DeleteSelected() {
 
 void WordListWindow::ClearAll() {
   if (model_.list().empty()) return;
-  const QString question =
-      QStringLiteral("清空生词表？全部 %1 个单词将被删除%2。")
-          .arg(model_.list().size())
-          .arg(writer_ ? QStringLiteral("，保存的生词表也一起清空") : QString());
+  const QString question = texts::kClearListQuestion.arg(model_.list().size())
+                               .arg(writer_ ? texts::kClearKeptListToo : QString());
   if (!confirm_(this, question)) return;
   model_.Clear();
   if (writer_) writer_->Clear();
 }
 
 void WordListWindow::Export() {
-  const QString csv = QStringLiteral("CSV (*.csv)");
-  const QString cards = QStringLiteral("抽认卡导入文本 (*.txt)");
-  const QString markdown = QStringLiteral("Markdown 表格 (*.md)");
+  const QString& csv = texts::kCsvFilter;
+  const QString& cards = texts::kFlashcardFilter;
+  const QString& markdown = texts::kMarkdownFilter;
   QString chosen = csv;
-  const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  const QString folder = ExportFolder();
   // The desktop's dialog asks before an existing file is replaced.
   const QString path = QFileDialog::getSaveFileName(
-      this, QStringLiteral("导出生词表"), folder + QStringLiteral("/生词表.csv"),
+      this, texts::kExportDialogTitle, folder + QLatin1Char('/') + texts::kExportFileName,
       csv + QStringLiteral(";;") + cards + QStringLiteral(";;") + markdown, &chosen);
   if (path.isEmpty()) return;
   ExportFormat format = ExportFormat::kCsv;
@@ -240,7 +274,7 @@ bool WordListWindow::ExportTo(const std::string& path, ExportFormat format) {
     Say(QString::fromStdString(DescribeWriteFailure(result, path)));
     return false;
   }
-  Say(QStringLiteral("已导出 %1 个单词到 %2").arg(cells.size()).arg(QString::fromStdString(path)));
+  Say(texts::kExportedStatus.arg(cells.size()).arg(QString::fromStdString(path)));
   return true;
 }
 
@@ -250,17 +284,14 @@ void WordListWindow::OnKeptToggled(bool checked) {
     OpenStore();
     return;
   }
-  if (!confirm_(this,
-                QStringLiteral("不再记住生词表？保存的文件 %1 将被删除；本次运行的生词仍在列表中。")
-                    .arg(QString::fromStdString(storePath_)))) {
+  if (!confirm_(this, texts::kStopKeepingQuestion.arg(QString::fromStdString(storePath_)))) {
     const QSignalBlocker blocker(keep_);
     keep_->setChecked(true);
     return;
   }
   CloseStore();
   const StoreStatus deleted = WordStore::Delete(storePath_);
-  Say(deleted.ok() ? QStringLiteral("生词表不再保存，文件已删除")
-                   : QString::fromStdString(deleted.message));
+  Say(deleted.ok() ? texts::kStoppedKeepingStatus : QString::fromStdString(deleted.message));
 }
 
 void WordListWindow::SetKept(bool kept) {
@@ -300,6 +331,9 @@ void WordListWindow::FlushStore() {
 void WordListWindow::Say(const QString& text) {
   status_->setText(text);
   status_->setVisible(!text.isEmpty());
+  // The user's keys are in the table or on a button when the line changes, and a screen
+  // reader says a label's change only for the focused control: the notice says it.
+  if (!text.isEmpty()) notice_->Say(text);
 }
 
 }  // namespace tellavox

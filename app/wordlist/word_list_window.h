@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "app/spoken_notice.h"
 #include "app/wordlist/table_clipboard.h"
 #include "app/wordlist/word_list_model.h"
 #include "wordlist/atomic_file.h"
@@ -43,8 +44,10 @@ class WordListWindow : public QWidget {
   /// A finished lookup: adds its row when RowToEnter gives one. Neither shows the window nor
   /// moves the focus.
   void Add(const FinishedLookup& lookup);
-  /// Shows the window in front, with the keyboard in the table.
-  void ShowWindow();
+  /// Shows the window in front, with the keyboard in the table. Where keptAbove (a window kept
+  /// above all others) would cover it, it opens beside keptAbove instead, as large as the
+  /// screen's free part beside it allows.
+  void ShowWindow(const QWidget* keptAbove = nullptr);
 
   /// The selected rows (all when none is selected) to the clipboard as a table.
   void CopyTable();
@@ -64,7 +67,8 @@ class WordListWindow : public QWidget {
 
   const WordList& list() const { return model_.list(); }
   QTableView& table() { return *table_; }
-  /// The line where failures and what happened to the store are shown.
+  /// The line where failures and what happened to the store are shown; each text it shows is
+  /// said to a screen reader through a notice too.
   QLabel& statusLine() { return *status_; }
 
  signals:
@@ -76,6 +80,7 @@ class WordListWindow : public QWidget {
   void Export();
   void OnKeptToggled(bool checked);
   void Say(const QString& text);
+  void PlaceBeside(const QWidget& keptAbove);
   void OpenStore();
   void CloseStore();
   std::vector<size_t> SelectedPlaces() const;
@@ -92,6 +97,8 @@ class WordListWindow : public QWidget {
   QPushButton* clearButton_ = nullptr;
   QCheckBox* keep_ = nullptr;
   QLabel* status_ = nullptr;
+  SpokenNotice* notice_ = nullptr;
+  bool placed_ = false;  // placed beside a window kept above once: its own frame is known
 };
 
 }  // namespace tellavox

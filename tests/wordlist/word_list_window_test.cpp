@@ -1,18 +1,28 @@
 // The word list's window offscreen: keys as a user presses them (Ctrl+A, Ctrl+C, Delete), the
-// real Qt clipboard's content, clearing, export failures, and keeping the list.
+// real Qt clipboard's content, clearing, export failures and the export dialog's folder,
+// keeping the list, what a screen reader is told, and where the window opens.
 #include "app/wordlist/word_list_window.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include <gtest/gtest.h>
 
+#include "app/texts.h"
 #include "app/wordlist/qt_table_clipboard.h"
+#include "app/wordlist/window_placement.h"
 #include "platform/linux/qt_clipboard.h"
 #include "tests/wordlist/fault_folders.h"
 #include "tests/wordlist/temp_folder.h"
@@ -221,6 +231,240 @@ TEST_F(WindowTest, AFullDiskIsShownAndTheListGoesOn) {
       << window->statusLine().text().toStdString();
   EXPECT_EQ(window->list().size(), 200u);
   EXPECT_TRUE(window->IsKept());
+}
+
+// Each removal a model reports is work for the view and, with a screen reader listening, an
+// event the accessibility bridge handles and sends; thousands of them froze the window for
+// seconds. Rows go in one change per run of neighbouring rows, and many runs are one reset.
+TEST_F(WindowTest, DeletingManyRowsIsAFewChangesNotOneARow) {
+  for (size_t i = 0; i < WordList::kMostRows; ++i) {
+    window->Add(Lookup("w" + std::to_string(i), "m"));  // w9999 on top
+  }
+  int removals = 0;
+  int resets = 0;
+  QAbstractItemModel& model = *window->table().model();
+  QObject::connect(&model, &QAbstractItemModel::rowsRemoved, [&removals] { ++removals; });
+  QObject::connect(&model, &QAbstractItemModel::modelReset, [&resets] { ++resets; });
+  auto select = [this](std::initializer_list<std::pair<int, int>> runs) {
+    QItemSelection selection;
+    for (const auto& [first, last] : runs) {
+      selection.select(window->table().model()->index(first, 0),
+                       window->table().model()->index(last, 3));
+    }
+    window->table().selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> pick;
+    int removals;
+    int resets;
+    size_t left;
+    const char* top;    // the word on top afterwards
+    int row;            // the row whose word is checked
+    const char* there;  // that word
+  } cases[] = {
+      {"a block and one more row: two removals",
+       [&] {
+         select({{10, 19}, {30, 30}});
+       },
+       2, 0, 9989, "w9999", 20, "w9968"},
+      {"every other row of the top 40: one reset",
+       [&] {
+         QItemSelection rows;
+         for (int r = 0; r < 40; r += 2) {
+           rows.select(model.index(r, 0), model.index(r, 3));
+         }
+         window->table().selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
+       },
+       0, 1, 9969, "w9998", 1, "w9996"},
+      {"Ctrl+A: every row in one change",
+       [&] { Press(window->table(), Qt::Key_A, Qt::ControlModifier); }, 1, 0, 0, "", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    removals = resets = 0;
+    c.pick();
+    Press(window->table(), Qt::Key_Delete);
+    EXPECT_EQ(removals, c.removals);
+    EXPECT_EQ(resets, c.resets);
+    ASSERT_EQ(window->list().size(), c.left);
+    ASSERT_EQ(model.rowCount(), static_cast<int>(c.left));
+    if (c.left == 0) continue;
+    EXPECT_EQ(window->list().at(0).word, c.top);
+    EXPECT_EQ(window->list().at(static_cast<size_t>(c.row)).word, c.there);
+    EXPECT_EQ(Cell(c.row, 0), QString::fromUtf8(c.there));
+  }
+}
+
+// What the test's environment variables were, put back at the end.
+class SavedVariable {
+ public:
+  explicit SavedVariable(const char* name) : name_(name) {
+    if (const char* value = std::getenv(name)) value_ = value;
+  }
+  ~SavedVariable() {
+    if (value_) {
+      setenv(name_, value_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> value_;
+};
+
+// The export dialog starts in the user's documents folder, or at home where there is none,
+// never in the working directory (for an installed program started from the menu, the
+// program's folder).
+TEST_F(WindowTest, TheExportDialogOpensInDocumentsElseAtHome) {
+  SavedVariable home("HOME"), config("XDG_CONFIG_HOME");
+  const QString working = QDir::currentPath();
+  std::filesystem::create_directories(folder / "work");
+  std::filesystem::create_directories(folder / "config");  // no user-dirs.dirs: ~/Documents
+  setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+  QDir::setCurrent(QString::fromStdString(folder / "work"));
+  AddThree();
+  QPushButton* exportButton = nullptr;
+  for (QPushButton* b : window->findChildren<QPushButton*>()) {
+    if (b->text() == texts::kExportButton) exportButton = b;
+  }
+  ASSERT_NE(exportButton, nullptr);
+  for (const bool documents : {true, false}) {
+    SCOPED_TRACE(documents ? "with ~/Documents" : "without ~/Documents");
+    const std::string homeFolder = folder / (documents ? "home1" : "home2");
+    std::filesystem::create_directories(homeFolder);
+    if (documents) std::filesystem::create_directories(homeFolder + "/Documents");
+    setenv("HOME", homeFolder.c_str(), 1);
+    QString shownFolder;
+    QString shownFile;
+    // The dialog is modal: it is read and closed from the event loop it runs.
+    int polls = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr && ++polls < 500) return;
+      if (dialog != nullptr) {
+        shownFolder = dialog->directory().absolutePath();
+        shownFile = dialog->selectedFiles().value(0);
+        dialog->reject();
+      }
+      poll.stop();
+    });
+    poll.start(10);
+    exportButton->click();
+    poll.stop();
+    const QString expected =
+        QString::fromStdString(homeFolder) + (documents ? QStringLiteral("/Documents") : QString());
+    EXPECT_EQ(shownFolder.toStdString(), expected.toStdString());
+    EXPECT_EQ(shownFile.toStdString(), (expected + QStringLiteral("/生词表.csv")).toStdString());
+  }
+  QDir::setCurrent(working);
+}
+
+// Each time a widget starts showing, its accessible name then.
+class ShownNames : public QObject {
+ public:
+  std::vector<QString> names;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      names.push_back(static_cast<QWidget*>(watched)->accessibleName());
+    }
+    return false;
+  }
+};
+
+// The status line is said as it changes, wherever the keys are: through a notification
+// (its accessible role) that starts showing with the line's text as its name, which the
+// accessibility bridge reports and screen readers present from any window.
+TEST_F(WindowTest, TheStatusLineIsSaidAsANotification) {
+  window->show();
+  QWidget* notice = nullptr;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    if (a != nullptr && a->role() == QAccessible::Notification) notice = w;
+  }
+  ASSERT_NE(notice, nullptr) << "no notification in the window";
+  EXPECT_EQ(notice->focusPolicy(), Qt::NoFocus);
+  ShownNames shown;
+  notice->installEventFilter(&shown);
+  window->CopyTable();  // nothing to copy yet
+  AddThree();
+  window->table().selectRow(0);
+  window->table().selectionModel()->select(window->table().model()->index(2, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  Press(window->table(), Qt::Key_C, Qt::ControlModifier);
+  std::filesystem::create_directory(folder / "folder.csv");
+  window->ExportTo(folder / "folder.csv", ExportFormat::kCsv);
+  window->ExportTo(folder / "list.md", ExportFormat::kMarkdown);
+  ASSERT_EQ(shown.names.size(), 4u);
+  EXPECT_EQ(shown.names[0], texts::kNothingToCopyStatus);
+  EXPECT_EQ(shown.names[1], QStringLiteral("已复制 2 行"));
+  EXPECT_TRUE(shown.names[2].contains(QStringLiteral("文件夹"))) << shown.names[2].toStdString();
+  EXPECT_EQ(shown.names[3],
+            QStringLiteral("已导出 3 个单词到 %1").arg(QString::fromStdString(folder / "list.md")));
+  EXPECT_EQ(window->statusLine().text(), shown.names[3]);
+}
+
+// Where the list opens beside a window kept above all others, on a 1280×800 screen (and at
+// scale 2, where Qt's screen is 640×400): never under it, whole on the screen, as large as the
+// free part allows but not smaller than the least size; where no part is free enough, the
+// whole size where it is covered least.
+TEST(WindowPlacement, OpensWhereTheWindowKeptAboveDoesNotCoverIt) {
+  struct Case {
+    const char* what;
+    QRect above;
+    QRect screen;
+    QSize wanted;
+    QSize least;
+    QRect placed;
+  } cases[] = {
+      {"it is on another screen: centred", QRect(2000, 0, 401, 117), QRect(0, 0, 1280, 800),
+       QSize(562, 424), QSize(300, 200), QRect(359, 188, 562, 424)},
+      {"above the centre: below it, as high as the rest of the screen", QRect(439, 341, 401, 117),
+       QRect(0, 0, 1280, 800), QSize(562, 424), QSize(300, 200), QRect(358, 458, 562, 342)},
+      {"at the bottom: above it", QRect(439, 683, 401, 117), QRect(0, 0, 1280, 800),
+       QSize(562, 424), QSize(300, 200), QRect(358, 259, 562, 424)},
+      {"a full-width bar at the top: below it", QRect(0, 0, 1280, 120), QRect(0, 0, 1280, 800),
+       QSize(562, 424), QSize(300, 200), QRect(358, 120, 562, 424)},
+      {"at the left, full height: to its right", QRect(0, 0, 401, 800), QRect(0, 0, 1280, 800),
+       QSize(562, 424), QSize(300, 200), QRect(401, 0, 562, 424)},
+      {"scale 2, the free parts hold the least size", QRect(119, 141, 401, 117),
+       QRect(0, 0, 640, 400), QSize(562, 424), QSize(480, 130), QRect(38, 258, 562, 142)},
+      {"scale 2, no free part holds it: the corner where it is covered least",
+       QRect(119, 141, 401, 117), QRect(0, 0, 640, 400), QSize(300, 300), QSize(480, 160),
+       QRect(340, 0, 300, 300)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QRect placed = PlaceUncovered(c.above, c.screen, c.wanted, c.least);
+    EXPECT_EQ(placed, c.placed);
+    EXPECT_TRUE(c.screen.contains(placed));
+  }
+}
+
+// The window opened from a window kept above (the main window): under it the first time,
+// the list moves beside it; where the user then moved it clear of that window, it stays.
+TEST_F(WindowTest, OpensBesideTheWindowKeptAboveAndStaysWhereTheUserPutIt) {
+  QWidget above(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  above.setGeometry(
+      QRect(QPoint(0, 0), QSize(401, 117)).translated(screen.center() - QPoint(200, 58)));
+  above.show();
+  window->ShowWindow(&above);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(window->frameGeometry().intersects(above.frameGeometry()))
+      << window->frameGeometry().x() << "," << window->frameGeometry().y();
+  EXPECT_TRUE(screen.contains(window->frameGeometry()));
+  window->close();
+  const QPoint clear = screen.topLeft();
+  window->resize(300, 200);
+  window->move(clear);
+  window->ShowWindow(&above);
+  EXPECT_EQ(window->pos(), clear);
 }
 
 }  // namespace
