@@ -41,6 +41,8 @@ QString SourceMark(RowSource source) {
 }
 const QString kPronouncingDictionaryExplained =
     QStringLiteral("词库：本机美式发音词典（CMU）中的音标，不是在线词典给的");
+const QString kUsDictionaryMissing =
+    QStringLiteral("本机美式发音词典无法读取（%1），美式音标只能合成");
 
 const QString kWordLabelTip = QStringLiteral("单击朗读 英");
 const QString kNoticePrefix = QStringLiteral("注意：");

@@ -42,6 +42,8 @@ extern const std::array<QString, 2> kPlayEntries;  // "朗读 英", "朗读 美"
 QString SourceMark(RowSource source);
 /// The tooltip's line on what the pronouncing dictionary's mark means, where it shows.
 extern const QString kPronouncingDictionaryExplained;
+/// The tooltip's line while the US dictionary cannot be read; %1: why.
+extern const QString kUsDictionaryMissing;
 
 // The word label: its tooltip, the notices' frame, the notices.
 extern const QString kWordLabelTip;

@@ -2,6 +2,8 @@
 
 #include <map>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "lookup/ipa_style.h"
 #include "lookup/phrase.h"
@@ -25,12 +27,40 @@ const std::map<std::string, std::string>& Symbols() {
   return symbols;
 }
 
+// A few entries stress no vowel at all ("rehab": R IY0 HH AE0 B); a word of two syllables or
+// more is said with one primary stress, which falls on its first vowel that is not reduced (an
+// unstressed IY inside the word is the full iː that lost its mark, "rehab" [ˈriːhæb]), else on
+// its first.
+void StressAVowel(std::vector<std::string>& phonemes) {
+  std::vector<size_t> vowels;
+  for (size_t i = 0; i < phonemes.size(); ++i) {
+    const char last = phonemes[i].empty() ? 0 : phonemes[i].back();
+    if (last == '1' || last == '2') return;
+    if (last == '0') vowels.push_back(i);
+  }
+  if (vowels.size() < 2) return;
+  size_t chosen = vowels.front();
+  for (size_t i : vowels) {
+    const std::string vowel = phonemes[i].substr(0, phonemes[i].size() - 1);
+    const bool reduced = vowel == "AH" || vowel == "IH" || vowel == "ER" || vowel == "UH" ||
+                         ((vowel == "IY" || vowel == "UW") && i == vowels.back());
+    if (!reduced) {
+      chosen = i;
+      break;
+    }
+  }
+  phonemes[chosen].back() = '1';
+}
+
 }  // namespace
 
 std::string ArpabetToDictionaryIpa(std::string_view arpabet) {
-  std::istringstream phonemes{std::string(arpabet)};
+  std::istringstream words{std::string(arpabet)};
+  std::vector<std::string> phonemes;
+  for (std::string p; words >> p;) phonemes.push_back(std::move(p));
+  StressAVowel(phonemes);
   std::string synthesised;
-  for (std::string p; phonemes >> p;) {
+  for (std::string p : phonemes) {
     char stress = 0;
     if (!p.empty() && p.back() >= '0' && p.back() <= '2') {
       stress = p.back();

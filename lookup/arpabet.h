@@ -9,7 +9,8 @@ namespace tellavox {
 
 /// ARPAbet phonemes separated by spaces, vowels carrying their stress digit ("HH AH0 L OW1"),
 /// as the dictionary writes the word for the US accent, without brackets ("həˈloʊ"): the same
-/// symbols and stress placement as DictionaryStyleIpa's, one primary stress at most. "" when
+/// symbols and stress placement as DictionaryStyleIpa's, one primary stress from two syllables
+/// on. "" when
 /// a phoneme is not ARPAbet.
 std::string ArpabetToDictionaryIpa(std::string_view arpabet);
 

@@ -188,11 +188,12 @@ bool Compatible(const Phone& entry, const std::u32string& synthesised) {
     return true;
   if (entry.stress == 0 && Is(us, {U"ə", U"ɪ"}) && Is(s, {U"ɜː", U"aɪ", U"iː", U"eɪ", U"əʊ"}))
     return true;
-  if (us == U"ʌ" && s == U"ɒ") return true;                        // "hover"
-  if (us == U"ɑː" && Is(s, {U"ɒ", U"ɑː", U"ɔː"})) return true;     // "hot", "father", "fallen"
-  if (us == U"æ" && Is(s, {U"æ", U"ɑː"})) return true;             // "bath"
-  if (us == U"ɔː" && Is(s, {U"ɒ", U"ɔː"})) return true;            // "long"
-  if (us == U"ɜː" && entry.stress != 0 && s == U"ʌ") return true;  // "hurry"
+  if (entry.stress == 0 && us == U"æ" && s == U"ə") return true;  // "advantage" [ədˈvɑːntɪdʒ]
+  if (us == U"ʌ" && s == U"ɒ") return true;                       // "hover"
+  if (us == U"ɑː" && Is(s, {U"ɒ", U"ɑː", U"ɔː"})) return true;    // "hot", "father", "fallen"
+  if (us == U"æ" && Is(s, {U"æ", U"ɑː"})) return true;            // "bath"
+  if (us == U"ɔː" && Is(s, {U"ɒ", U"ɔː"})) return true;           // "long"
+  if (us == U"ɜː" && entry.stress != 0 && s == U"ʌ") return true;                    // "hurry"
   if (entry.usR && Is(us, {U"ɛ", U"æ"}) && Is(s, {U"eə", U"e", U"æ"})) return true;  // "marry"
   if (entry.usR && Is(us, {U"ɪ", U"iː"}) && Is(s, {U"ɪə", U"ɪ"})) return true;       // "serum"
   if (entry.usR && Is(us, {U"ʊ", U"uː"}) && Is(s, {U"ʊə", U"ɔː"})) return true;      // "poor"

@@ -13,12 +13,14 @@
 // a word of one syllable, and the symbols of its own tradition. The text is taken apart into
 // words and each word into segments (a vowel or diphthong, a consonant, a stress mark),
 // symbols are mapped per segment, and the stress marks are then moved left over the longest
-// run of consonants that can begin an English syllable (maximal onset).
+// run of consonants that can begin an English syllable (maximal onset). Where the voice split
+// one copied word into several ("ˈaɪ fˈəʊn" for "iPhone"), the pieces are one word again, and
+// a mark moves no further left than its piece's start.
 
 namespace tellavox {
 namespace {
 
-enum class Kind { kVowel, kConsonant, kStress };
+enum class Kind { kVowel, kConsonant, kStress, kBoundary };
 
 struct Segment {
   Kind kind;
@@ -29,6 +31,9 @@ struct Segment {
 constexpr char32_t kPrimary = U'ˈ';
 constexpr char32_t kSecondary = U'ˌ';
 constexpr char32_t kLong = U'ː';
+// Where one piece of a word ends and the next begins: no mark moves over it, nothing is
+// written for it. A private-use code point, which no voice writes.
+constexpr char32_t kPieceBoundary = U'\uE000';
 
 bool IsVowelLetter(char32_t c) {
   static constexpr std::u32string_view kVowels = U"aeiouyæɐɑɒɔəɘɚɛɜɝɞɤɨɪɯɵʉʊʌʏøœɶᵻ";
@@ -72,12 +77,13 @@ bool IsOnset(const std::vector<std::u32string>& consonants) {
 
 // The word's segments, with the symbols already in the dictionary's spelling.
 std::vector<Segment> Segments(std::u32string word, Accent accent) {
-  // Tie bars, half length and syllable separators: the dictionary writes none of them, and
-  // without them a diphthong reads the same whether the voice tied it or not.
+  // Tie bars, half length, syllable separators and palatalisation ("ɡʲ" in "argyll"): the
+  // dictionary writes none of them, and without them a diphthong reads the same whether the
+  // voice tied it or not.
   word.erase(std::remove_if(word.begin(), word.end(),
                             [](char32_t c) {
                               return c == U'\u0361' || c == U'\u035C' || c == U'ˑ' || c == U'.' ||
-                                     c == U'-';
+                                     c == U'-' || c == U'ʲ';
                             }),
              word.end());
   // espeak-ng's reduced vowels, mapped on the letters before diphthongs are recognised, so
@@ -108,7 +114,9 @@ std::vector<Segment> Segments(std::u32string word, Accent accent) {
   for (size_t i = 0; i < word.size(); ++i) {
     const char32_t c = word[i];
     const char32_t next = i + 1 < word.size() ? word[i + 1] : 0;
-    if (c == kPrimary || c == kSecondary) {
+    if (c == kPieceBoundary) {
+      segments.push_back({Kind::kBoundary, {}});
+    } else if (c == kPrimary || c == kSecondary) {
       segments.push_back({Kind::kStress, std::u32string(1, c)});
     } else if (c == kLong) {
       if (!segments.empty() && segments.back().kind == Kind::kVowel) {
@@ -146,6 +154,13 @@ std::vector<Segment> Segments(std::u32string word, Accent accent) {
       char32_t& letter = s.symbol[0];
       if (letter == U'ɹ') letter = U'r';
       if (letter == U'ɾ' || letter == U'ʔ') letter = U't';  // flap, glottal stop
+      // One r where the voice writes two ("ˈɑːɹɹaʊ" for "Aarau").
+      size_t last = out.size();
+      while (last > 0 && out[last - 1].kind == Kind::kStress) --last;
+      if (s.symbol == U"r" && last > 0 && out[last - 1].kind == Kind::kConsonant &&
+          out[last - 1].symbol == U"r") {
+        continue;
+      }
       out.push_back(s);
       continue;
     }
@@ -196,7 +211,9 @@ std::vector<Segment> PlaceStress(const std::vector<Segment>& segments) {
     // at the syllable's start.
     size_t run_start = out.size();
     while (run_start > 0 && IsPlainConsonant(out[run_start - 1])) --run_start;
-    const bool syllable_before = std::any_of(out.begin(), out.begin() + run_start, IsNucleus);
+    // A piece's first syllable begins at the piece's start.
+    const bool syllable_before = std::any_of(out.begin(), out.begin() + run_start, IsNucleus) &&
+                                 out[run_start - 1].kind != Kind::kBoundary;
     std::vector<Segment> run(out.begin() + run_start, out.end());
     out.resize(run_start);
     size_t next = i + 1;
@@ -221,9 +238,39 @@ std::vector<Segment> PlaceStress(const std::vector<Segment>& segments) {
   return out;
 }
 
-}  // namespace
+bool IsReducedVowel(const Segment& s) {
+  static constexpr std::array<std::u32string_view, 5> kReduced = {U"ə", U"ɪ", U"i", U"u", U"ʊ"};
+  return s.kind != Kind::kVowel ||
+         std::find(kReduced.begin(), kReduced.end(), s.symbol) != kReduced.end();
+}
 
-std::string DictionaryStyleIpa(std::string_view synthesised, Accent accent) {
+// One primary stress in a word of two syllables or more: the last primary stays, the others
+// become secondary (the synthesiser stresses each part of a compound or of a name it takes
+// apart, "wˈɛlnˈəʊn", where the dictionary stresses the last); without one the first secondary
+// is primary ("ˌɛni"), and without any mark the first full vowel's syllable takes it ("rihæb").
+void OnePrimary(std::vector<Segment>& segments) {
+  bool later_primary = false;
+  for (size_t k = segments.size(); k-- > 0;) {
+    if (segments[k].kind != Kind::kStress || segments[k].symbol[0] != kPrimary) continue;
+    if (later_primary) segments[k].symbol[0] = kSecondary;
+    later_primary = true;
+  }
+  if (later_primary) return;
+  for (Segment& segment : segments) {
+    if (segment.kind != Kind::kStress) continue;
+    segment.symbol[0] = kPrimary;
+    return;
+  }
+  if (std::count_if(segments.begin(), segments.end(), IsNucleus) < 2) return;
+  auto stressed = std::find_if(segments.begin(), segments.end(),
+                               [](const Segment& s) { return IsNucleus(s) && !IsReducedVowel(s); });
+  if (stressed == segments.end())
+    stressed = std::find_if(segments.begin(), segments.end(), IsNucleus);
+  segments.insert(stressed, Segment{Kind::kStress, std::u32string(1, kPrimary)});
+  segments = PlaceStress(segments);
+}
+
+std::string Styled(std::string_view synthesised, Accent accent, bool oneWord) {
   std::u32string text = Utf8ToCodePoints(synthesised);
   // A voice switch for a word read in another language: "(fr)" before it, "(en)" after.
   for (size_t open = text.find(U'('); open != std::u32string::npos; open = text.find(U'(', open)) {
@@ -246,24 +293,7 @@ std::string DictionaryStyleIpa(std::string_view synthesised, Accent accent) {
     if (word.empty()) return;
     std::string written;
     std::vector<Segment> segments = PlaceStress(Segments(word, accent));
-    // One primary stress per word: the synthesiser stresses each part of a compound or a name
-    // it takes apart ("wˈɛlnˈəʊn"), where the dictionary stresses the last and marks the
-    // others secondary.
-    bool later_primary = false;
-    for (size_t k = segments.size(); k-- > 0;) {
-      if (segments[k].kind != Kind::kStress || segments[k].symbol[0] != kPrimary) continue;
-      if (later_primary) segments[k].symbol[0] = kSecondary;
-      later_primary = true;
-    }
-    // And one at least: a word the synthesiser stresses only weakly ("ˌɛni") has its first
-    // stress as the primary one.
-    if (!later_primary) {
-      for (Segment& segment : segments) {
-        if (segment.kind != Kind::kStress) continue;
-        segment.symbol[0] = kPrimary;
-        break;
-      }
-    }
+    OnePrimary(segments);
     for (const Segment& s : segments) {
       for (char32_t c : s.symbol) AppendUtf8(written, c);
     }
@@ -276,7 +306,9 @@ std::string DictionaryStyleIpa(std::string_view synthesised, Accent accent) {
     const bool boundary = c == U' ' || c == U'\t' || c == U'\n' || c == U'\r' || c == U'_' ||
                           c == U'|' || c == U'‖' || c == U'(' || c == U')' || c == U'[' ||
                           c == U']' || c == U'/';  // brackets are the result's own
-    if (boundary) {
+    if (boundary && oneWord) {
+      if (!word.empty() && word.back() != kPieceBoundary) word += kPieceBoundary;
+    } else if (boundary) {
       flush();
     } else {
       word += c;
@@ -284,6 +316,16 @@ std::string DictionaryStyleIpa(std::string_view synthesised, Accent accent) {
   }
   flush();
   return out.empty() ? std::string() : "[" + out + "]";
+}
+
+}  // namespace
+
+std::string DictionaryStyleIpa(std::string_view synthesised, Accent accent) {
+  return Styled(synthesised, accent, false);
+}
+
+std::string DictionaryStyleIpaOfOneWord(std::string_view synthesised, Accent accent) {
+  return Styled(synthesised, accent, true);
 }
 
 }  // namespace tellavox

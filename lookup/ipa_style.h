@@ -15,4 +15,9 @@ namespace tellavox {
 /// no phoneme in it (empty, only spaces or marks) gives "".
 std::string DictionaryStyleIpa(std::string_view synthesised, Accent accent);
 
+/// The same for what the voice said for one copied word, which may come in pieces ("ˈaɪ
+/// fˈəʊn" for "iPhone", "mək dˈɒnəldz" for "McDonald's"): one word, whose syllables do not
+/// reach across a piece's start ("ˈaɪs kɹˈiːm" gives "[ˌaɪsˈkriːm]"), with one primary stress.
+std::string DictionaryStyleIpaOfOneWord(std::string_view synthesised, Accent accent);
+
 }  // namespace tellavox

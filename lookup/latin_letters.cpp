@@ -34,6 +34,9 @@ std::string_view PlainLowerLetter(char32_t c) {
   if (c >= U'a' && c <= U'z') return kAlphabet.substr(c - U'a', 1);
   if (c >= U'A' && c <= U'Z') return kAlphabet.substr(c - U'A', 1);
   if (c >= 0xC0 && c <= 0xFF) return kLatin1[c - 0xC0];
+  // Full-width forms ("ｆｏｘ"), which code page 936 keeps as they are.
+  if (c >= U'\uFF21' && c <= U'\uFF3A') return kAlphabet.substr(c - U'\uFF21', 1);
+  if (c >= U'\uFF41' && c <= U'\uFF5A') return kAlphabet.substr(c - U'\uFF41', 1);
   if (c >= 0x100 && c <= 0x17F) {
     size_t at = c - 0x100;
     for (const Run& run : kExtendedA) {

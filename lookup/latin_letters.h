@@ -1,5 +1,6 @@
 // Latin letters as users copy them: ASCII letters and the Latin letters with diacritics of
-// European names and loan words ("café", "Zürich", "Dvořák"), and their plain forms.
+// European names and loan words ("café", "Zürich", "Dvořák") and full-width letters ("ｆｏｘ"),
+// and their plain forms.
 #pragma once
 
 #include <string>
@@ -7,7 +8,8 @@
 
 namespace tellavox {
 
-/// Whether c is a Latin letter: a-z, A-Z, or one of U+00C0–U+024F but × and ÷.
+/// Whether c is a Latin letter: a-z, A-Z, one of U+00C0–U+024F but × and ÷, or a full-width
+/// a-z or A-Z.
 bool IsLatinLetter(char32_t c);
 
 /// The letter in lower case without its diacritics ("é" → "e", "Ø" → "o", "ß" → "ss",

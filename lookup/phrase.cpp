@@ -103,11 +103,26 @@ TokenKind ReadToken(std::string_view token, std::string& word) {
     lastIsLetter = letter;
   });
   if (count == 0 || dashes) return TokenKind::kNothing;  // a quote mark or a dash alone
+  // Letters an apostrophe says were left out of a word ("rock 'n' roll") are a word without a
+  // vowel letter, spelled with the apostrophe before them ("'n"), or after them where there
+  // is none before.
+  // ‘ (U+2018) too, where typesetting turned the apostrophe before the letters into it.
+  const auto apostrophe = [](std::string_view s) {
+    return s == "'" || s == "\u2019" || s == "\u2018";
+  };
+  const auto before = [&](size_t n) {
+    return first >= n && apostrophe(token.substr(first - n, n));
+  };
+  const auto after = [&](size_t n) { return apostrophe(token.substr(last, n)); };
+  const bool elidedBefore = before(1) || before(3);
+  const bool elided = !vowel && letters && count <= 3 && (elidedBefore || after(1) || after(3));
   // A reading of its spelling is no transcription: digits, a roman numeral, no vowel letter.
-  if (digit || (ascii && IsRomanNumeral(inside)) || !vowel) return TokenKind::kNonWord;
+  if (digit || (ascii && IsRomanNumeral(inside)) || (!vowel && !elided)) return TokenKind::kNonWord;
   if (!letters || !lastIsLetter) return TokenKind::kNonWord;
   word.clear();
+  if (elided && elidedBefore) word += '\'';
   ForEachCodePoint(inside, [&](char32_t c, size_t, size_t) { AppendUtf8(word, c); });
+  if (elided && !elidedBefore) word += '\'';
   return TokenKind::kWord;
 }
 

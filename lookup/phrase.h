@@ -21,7 +21,8 @@ inline constexpr size_t kMostPhraseWords = 8;
 /// enclose a word or end a sentence are set aside ("(fox)", "\"fox\"", "Hello world!",
 /// "hello, world"); a token of them alone is no word. No words (no proposal) for a copy with
 /// anything else, or with a token that holds a digit, is a roman numeral of two or more
-/// capitals ("XIV") or has no vowel letter ("qwzx").
+/// capitals ("XIV") or has no vowel letter ("qwzx"), unless an apostrophe marks it as letters
+/// left out of a word: "rock 'n' roll" gives "rock", "'n", "roll".
 std::vector<std::string> CopiedWords(const Text& copied);
 
 /// The distinct words of words, in the order they first occur.

@@ -1,6 +1,8 @@
 #include "lookup/pronouncing_dictionary.h"
 
 #include <array>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "lookup/latin_letters.h"
@@ -159,13 +161,26 @@ std::string_view PronouncingDictionary::Data() const {
       file_ = MapFileReadOnly(path);
       if (file_) break;
     }
-    if (file_) data_ = file_->Bytes();
+    if (file_) {
+      data_ = file_->Bytes();
+    } else if (paths_.empty()) {
+      failure_ = "the program's folder is not known";
+    } else {
+      std::error_code error;
+      const bool exists = std::filesystem::exists(paths_.front(), error);
+      failure_ = exists ? paths_.front() + " cannot be read" : "no file at " + paths_.front();
+    }
     loaded_ = true;
   });
   return data_;
 }
 
 bool PronouncingDictionary::Loaded() const { return loaded_; }
+
+std::string PronouncingDictionary::Failure() const {
+  Data();
+  return failure_;
+}
 
 std::string PronouncingDictionary::Entry(std::string_view word) const {
   return std::string(Search(Data(), Key(word)));

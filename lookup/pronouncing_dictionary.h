@@ -52,6 +52,10 @@ class PronouncingDictionary {
   /// Whether the file has been mapped (or the data was given): false until the first search.
   bool Loaded() const;
 
+  /// Why the dictionary finds nothing for want of its file ("no file at …", "… cannot be
+  /// read"); "" when the file was mapped or the data given. Maps the file if no search has.
+  std::string Failure() const;
+
  private:
   std::string_view Data() const;
 
@@ -59,6 +63,7 @@ class PronouncingDictionary {
   mutable std::once_flag mapped_;
   mutable std::unique_ptr<MappedFile> file_;
   mutable std::string_view data_;
+  mutable std::string failure_;
   mutable std::atomic<bool> loaded_{false};
 };
 

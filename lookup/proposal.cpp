@@ -4,12 +4,14 @@
 #include <array>
 #include <utility>
 
+#include "lookup/bath_vowel.h"
 #include "lookup/british_from_us.h"
 #include "lookup/html.h"
 #include "lookup/ipa_sounds.h"
 #include "lookup/ipa_style.h"
 #include "lookup/latin_letters.h"
 #include "lookup/phrase.h"
+#include "lookup/word_reading.h"
 #include "platform/codepage.h"
 #include "text/utf8.h"
 
@@ -32,10 +34,6 @@ int PrimaryNucleus(const std::vector<Sound>& sounds) {
   return -1;
 }
 
-bool IsVoicelessFricative(const Sound& s) {
-  return s.symbol == U"f" || s.symbol == U"θ" || s.symbol == U"s";
-}
-
 // Whether the syllable of the vowel at i carries a stress mark; the one syllable of a word
 // of one does, unwritten.
 bool Stressed(const std::vector<Sound>& sounds, size_t i) {
@@ -45,26 +43,6 @@ bool Stressed(const std::vector<Sound>& sounds, size_t i) {
     if (sounds[k].stress()) return true;
   }
   return false;
-}
-
-// The BATH vowel: TRAP before a voiceless fricative that ends the syllable ("pass", "after",
-// "basket"), and before n with s or tʃ at the word's end ("dance", "branch"), is ɑː in the
-// stressed syllable of the accent British learners' dictionaries print.
-void BathVowel(std::vector<Sound>& sounds) {
-  for (size_t i = 0; i < sounds.size(); ++i) {
-    if (sounds[i].symbol != U"æ" || !Stressed(sounds, i)) continue;
-    const auto at = [&sounds](size_t k) -> const Sound* {
-      return k < sounds.size() ? &sounds[k] : nullptr;
-    };
-    const Sound* first = at(i + 1);
-    const Sound* second = at(i + 2);
-    if (first == nullptr) continue;
-    const bool fricative = IsVoicelessFricative(*first) &&
-                           (second == nullptr || (!second->vowel && !second->stress()));
-    const bool nasal = first->symbol == U"n" && second != nullptr &&
-                       (second->symbol == U"s" || second->symbol == U"tʃ") && at(i + 3) == nullptr;
-    if (fricative || nasal) sounds[i].symbol = U"ɑː";
-  }
 }
 
 // The n of in-, un-, con-, en- and syn- stays n before k and ɡ ("increase" [ɪnˈkriːs],
@@ -268,7 +246,7 @@ std::string BritishStyle(std::string_view styled, std::string_view spelling,
     UnstressedPrefix(sounds, spelling);
     PrefixNasal(sounds, spelling);
   }
-  if (rules.bathVowel) BathVowel(sounds);
+  if (rules.bathVowel) BathVowel(sounds, spelling);
   if (rules.weakEndings) WeakEndings(sounds, spelling);
   if (rules.weakSuffixes) WeakSuffixes(sounds, spelling);
   const bool moved = rules.usStress && UsStress(sounds, usEntry);
@@ -281,18 +259,23 @@ std::string BritishStyle(std::string_view styled, std::string_view spelling,
 SourcedTranscription ProposeTranscription(std::string_view copiedWord, Accent accent,
                                           const PronouncingDictionary& usDictionary,
                                           Phonemiser& phonemiser) {
-  std::string utf8 = Cp936ToUtf8(Text(std::string(copiedWord)));
+  std::string utf8 = HalfWidth(Cp936ToUtf8(Text(std::string(copiedWord))));
   SourcedTranscription proposal;
   if (accent == Accent::kAmerican) {
     DictionaryTranscription entry = usDictionary.Transcribe(utf8);
     if (entry.kind != EntryKind::kNone) {
       proposal.source = TranscriptionSource::kPronouncingDictionary;
-      proposal.transcription = std::move(entry.transcription);
+      proposal.transcription =
+          Bracketed(KeepParts(BareTranscription(entry.transcription),
+                              PartSounds(utf8, accent, usDictionary, phonemiser), accent));
       proposal.hasDictionaryWords = true;
       return proposal;
     }
   }
-  std::string styled = DictionaryStyleIpa(phonemiser.ToIpa(utf8, accent), accent);
+  std::string reading = phonemiser.ToIpa(utf8, accent);
+  reading = WithoutLetterName(reading, utf8, accent, phonemiser);
+  // One copied word is one transcription, however many pieces the voice read it in.
+  std::string styled = DictionaryStyleIpaOfOneWord(reading, accent);
   if (styled.empty()) return proposal;
   if (accent == Accent::kBritish) {
     // The word's own entries only: an inflection built for the US accent is no British form.
@@ -301,6 +284,8 @@ SourcedTranscription ProposeTranscription(std::string_view copiedWord, Accent ac
     styled = BritishStyle(styled, spelling, entries.empty() ? std::string() : entries.front());
     styled = BritishFromUsEntries(styled, entries, spelling);
   }
+  styled = Bracketed(KeepParts(BareTranscription(styled),
+                               PartSounds(utf8, accent, usDictionary, phonemiser), accent));
   proposal.source = TranscriptionSource::kSynthesised;
   proposal.transcription = std::move(styled);
   proposal.hasSynthesisedWords = true;

@@ -55,7 +55,7 @@ SourcedTranscription JoinWordByWord(const std::vector<SourcedTranscription>& wor
 
 /// The British rules, each on by default; the benchmark measures them one by one.
 struct BritishRules {
-  bool bathVowel = true;         // TRAP → ɑː before a voiceless fricative or n + s/tʃ
+  bool bathVowel = true;         // the BATH set's ɑː (lookup/bath_vowel.h)
   bool unstressedPrefix = true;  // en-, em-, ex- before the stress: ɪ
   bool happyVowel = true;        // a final unstressed i
   bool weakEndings = false;      // -ed, -es: ɪd, ɪz (measures worse: off)

@@ -50,6 +50,7 @@ WordLookup::WordLookup(MainWindow& window, TranscriptionNote& note, WordCaption&
       menu_(menu),
       copy_(copy),
       http_(http),
+      usDictionary_(usDictionary),
       searchUrl_(searchUrl),
       phrases_(http, phonemiser, usDictionary, work_) {}
 
@@ -132,9 +133,25 @@ void WordLookup::ShowResults(uint64_t copy, const std::shared_ptr<const Text>& s
   phrases_.Start(searchUrl_, CopiedWords(word), answered,
                  [this, shared, results](const Proposal& proposal, bool unanswered) {
                    if (unanswered) note_.SetProposalReason(texts::kNoAnswerNote);
-                   menu_.ShowProposal(proposal);
+                   menu_.ShowProposal(proposal, NoUsDictionaryNote(proposal));
                    Finished(*shared, results, &proposal);
                  });
+}
+
+QString WordLookup::NoUsDictionaryNote(const Proposal& proposal) {
+  const ProposedTranscription& american = proposal[1];
+  if (american.kind == ProposalKind::kNone) return QString();
+  const std::string failure = usDictionary_.Failure();
+  if (failure.empty()) return QString();
+  // Once a run: every US proposal is synthesised until the program is installed again.
+  if (!toldNoUsDictionary_) {
+    std::fprintf(stderr,
+                 "TELLAVOX: the US pronouncing dictionary cannot be read (%s); US proposals "
+                 "are synthesised\n",
+                 failure.c_str());
+    toldNoUsDictionary_ = true;
+  }
+  return texts::kUsDictionaryMissing.arg(QString::fromStdString(failure));
 }
 
 void WordLookup::Finished(const Text& word, const WordResults& results, const Proposal* proposal) {

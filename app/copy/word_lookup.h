@@ -73,12 +73,18 @@ class WordLookup {
                    const WordResults& results);
   void Finished(const Text& word, const WordResults& results, const Proposal* proposal);
 
+  /// The tooltip's line for a US proposal made without the US dictionary's file (said once a
+  /// run on stderr too); empty when it was read or the proposal has no US accent.
+  QString NoUsDictionaryNote(const Proposal& proposal);
+
   MainWindow& window_;
   TranscriptionNote& note_;
   WordCaption& caption_;
   TranscriptionMenu& menu_;
   CurrentCopy& copy_;
   Http& http_;
+  const PronouncingDictionary& usDictionary_;
+  bool toldNoUsDictionary_ = false;  // stderr has said the US dictionary cannot be read
   const Text searchUrl_;
   BackgroundWork work_;
   PhraseLookup phrases_;

@@ -24,6 +24,7 @@ void TranscriptionMenu::Reset() {
   kinds_ = {};
   noteProposal_.clear();
   noteLabel_.clear();
+  dataNote_.clear();
   UpdateToolTip();
 }
 
@@ -45,9 +46,10 @@ QString TranscriptionMenu::Marked(const ProposedTranscription& proposal) {
          Utf8(proposal.transcription);
 }
 
-void TranscriptionMenu::ShowProposal(const Proposal& proposal) {
+void TranscriptionMenu::ShowProposal(const Proposal& proposal, const QString& dataNote) {
   noteProposal_.clear();
   noteLabel_.clear();
+  dataNote_ = dataNote;
   for (size_t i = 0; i < proposal.size(); ++i) {
     // The dictionary's own transcription of an accent is never replaced by a proposal.
     if (!offered_[i].empty() || proposal[i].kind == ProposalKind::kNone) continue;
@@ -96,6 +98,7 @@ void TranscriptionMenu::UpdateToolTip() {
       break;
     }
   }
+  if (!dataNote_.isEmpty()) lines << dataNote_;
   note_.SetOffers(lines);
 }
 

@@ -29,8 +29,9 @@ class TranscriptionMenu {
   void Reset();
   /// The dictionary's transcriptions of the copy.
   void ShowResults(const WordResults& results);
-  /// The proposal where the dictionary gave none: in the note, the menu and the tooltip.
-  void ShowProposal(const Proposal& proposal);
+  /// The proposal where the dictionary gave none: in the note, the menu and the tooltip;
+  /// dataNote, when not empty, is a line the tooltip adds about the data it was made without.
+  void ShowProposal(const Proposal& proposal, const QString& dataNote = QString());
 
   /// Copies the proposal the note shows (what a double-click on an empty pane copies), with a
   /// tip saying what was copied; nothing when the note shows none.
@@ -55,6 +56,7 @@ class TranscriptionMenu {
   std::array<ProposalKind, 2> kinds_{};  // of the proposals offered; kNone for the page's
   std::string noteProposal_;
   QString noteLabel_;
+  QString dataNote_;
 };
 
 }  // namespace tellavox

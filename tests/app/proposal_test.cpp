@@ -222,6 +222,42 @@ TEST_F(ProposalTest, AWordTheDictionaryHasNoneForIsSynthesisedAndMarked) {
   EXPECT_EQ(LastCopy(), "[ˈzɔːbjʊleɪt]");
 }
 
+// Without the US dictionary's file every US proposal is synthesised: stderr says so once a
+// run, the tooltip of each proposal says so.
+TEST_F(ProposalTest, AMissingUsDictionaryIsSaidOnceOnStderrAndInEachProposalsTooltip) {
+  const std::string missing = ::testing::TempDir() + "/no-such-folder/us_dictionary.tsv";
+  PronouncingDictionary noFile{std::vector<std::string>{missing}};
+  WordLookup withoutFile(window, note, caption, menu, copy, http, phonemiser, noFile,
+                         web.addresses.dictionarySearch);
+  web.Word("zorb", kNoTranscription);
+  web.Word("glib", kNoTranscription);
+  phonemiser.Answer("zorb", Accent::kAmerican, "zˈɔrb");
+  phonemiser.Answer("glib", Accent::kAmerican, "ɡlˈɪb");
+  ::testing::internal::CaptureStderr();
+  for (const char* word : {"zorb", "glib"}) {
+    SCOPED_TRACE(word);
+    NewCopy();
+    withoutFile.LookUp(word);
+    ASSERT_TRUE(RunEventsUntil([&] { return !withoutFile.Busy() && !pane().Note().isEmpty(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return pane().toolTip().contains(QStringLiteral("美")); }));
+    EXPECT_TRUE(
+        pane().toolTip().contains(QStringLiteral("本机美式发音词典无法读取（no file at %1）")
+                                      .arg(QString::fromStdString(missing))))
+        << pane().toolTip().toStdString();
+  }
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  const std::string line = "the US pronouncing dictionary cannot be read (no file at " + missing;
+  EXPECT_NE(said.find(line), std::string::npos) << said;
+  EXPECT_EQ(said.find(line), said.rfind(line)) << "once a run: " << said;
+
+  // A dictionary that was read says nothing.
+  NewCopy();
+  lookup.LookUp("zorb");
+  ASSERT_TRUE(RunUntilIdle());
+  ASSERT_TRUE(RunEventsUntil([&] { return pane().toolTip().contains(QStringLiteral("美")); }));
+  EXPECT_FALSE(pane().toolTip().contains(QStringLiteral("无法读取")));
+}
+
 TEST_F(ProposalTest, SynthesisFillsTheWordsThatGotNoTranscription) {
   struct Case {
     const char* phrase;

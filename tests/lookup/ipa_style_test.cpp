@@ -64,8 +64,11 @@ const StyleRow kBritish[] = {
     // it reads in another language's voice with the language's name in brackets.
     StyleRow{"Clauses", "θˈaŋk juː vˈɛɹi mˈʌtʃ jˈɛs", kUk, "[θæŋk juː ˈveri mʌtʃ jes]"},
     StyleRow{"LanguageSwitch", "sˈeɪ (fr)bɔ̃ʒˈuʁ(en) tə hˌɜː", kUk, "[seɪ bɔ̃ˈʒuʁ tə hɜː]"},
-    StyleRow{"Nothing", "", kUk, ""}, StyleRow{"OnlySpaces", "  ", kUk, ""},
-    StyleRow{"OnlyMarks", "ˈ", kUk, ""}};
+    // No palatalisation mark ("argyll").
+    StyleRow{"Argyll", "ˈɑːɡʲaɪl", kUk, "[ˈɑːɡaɪl]", false},
+    // Without any mark, a word of two syllables is stressed on its first full vowel.
+    StyleRow{"Unmarked", "rihæb", kUk, "[riˈhæb]"}, StyleRow{"Nothing", "", kUk, ""},
+    StyleRow{"OnlySpaces", "  ", kUk, ""}, StyleRow{"OnlyMarks", "ˈ", kUk, ""}};
 
 INSTANTIATE_TEST_SUITE_P(British, DictionaryStyleIpaTest, testing::ValuesIn(kBritish),
                          [](const testing::TestParamInfo<StyleRow>& row) {
@@ -85,6 +88,9 @@ const StyleRow kAmerican[] = {
     StyleRow{"Bird", "bˈɜːd", kUs, "[bɜːrd]"}, StyleRow{"Furry", "fˈɜːɹi", kUs, "[ˈfɜːri]"},
     StyleRow{"Parade", "pɚɹˈeɪd", kUs, "[pəˈreɪd]"}, StyleRow{"Near", "nˈɪɹ", kUs, "[nɪr]"},
     StyleRow{"Zorbulate", "zˈoːɹbjʊlˌeɪt", kUs, "[ˈzɔːrbjʊˌleɪt]"},
+    // One r where the voice writes two ("Aarau", "bureaux").
+    StyleRow{"Aarau", "ˈɑːɹɹaʊ", kUs, "[ˈɑːraʊ]"},
+    StyleRow{"Bureaux", "bjˈʊɹɹoʊ", kUs, "[ˈbjʊroʊ]"},
     // A glottal stop before a syllabic n; the n still counts as a syllable.
     // Written out without the syllabic mark, the n no longer counts: not a fixed point.
     StyleRow{"Button", "bˈʌʔn̩", kUs, "[ˈbʌtn]", false},
@@ -110,6 +116,17 @@ TEST(DictionaryStyleIpaTest, LeavesItsOwnFormAsItIs) {
   for (const StyleRow& row : kBritish) check(row);
   for (const StyleRow& row : kAmerican) check(row);
   EXPECT_GT(checked, 30u);
+}
+
+// The voice's pieces of one copied word are one word with one primary stress, and no
+// syllable reaches back across a piece's start.
+TEST(DictionaryStyleIpaTest, ThePiecesOfOneWordAreOneWord) {
+  EXPECT_EQ(DictionaryStyleIpaOfOneWord("ˈaɪ fˈəʊn", kUk), "[ˌaɪˈfəʊn]");
+  EXPECT_EQ(DictionaryStyleIpaOfOneWord("mək dˈɒnəldz", kUk), "[məkˈdɒnəldz]");
+  EXPECT_EQ(DictionaryStyleIpaOfOneWord("ˈaɪs kɹˈiːm", kUk), "[ˌaɪsˈkriːm]");
+  EXPECT_EQ(DictionaryStyleIpa("ˈaɪs kɹˈiːm", kUk), "[aɪs kriːm]");           // a phrase stays two
+  EXPECT_EQ(DictionaryStyleIpaOfOneWord("ˈaɪskɹˈiːm", kUk), "[ˌaɪˈskriːm]");  // no piece
+  EXPECT_EQ(DictionaryStyleIpaOfOneWord(" ", kUk), "");
 }
 
 TEST(DictionaryStyleIpaTest, SkipsBytesThatAreNotUtf8) {

@@ -60,6 +60,13 @@ TEST(CopiedWordsTest, SplitsOneToEightWordsOfLetters) {
       {"((fox)) -- hen", {"fox", "hen"}},
       {"(( ))", {}},
       {"\xA1\xAA fox", {"fox"}},  // an em dash standing alone (A1AA in code page 936)
+      // Letters an apostrophe marks as left out of a word are one, without a vowel letter.
+      {"rock 'n' roll", {"rock", "'n", "roll"}},
+      {"fish n' chips", {"fish", "n'", "chips"}},
+      {"rock \xA1\xAEn\xA1\xAF roll", {"rock", "'n", "roll"}},  // ‘n’ in code page 936
+      {"'qwzx'", {}},
+      // Full-width letters (ｆｏｘ: A3E6 A3EF A3F8 in code page 936).
+      {"\xA3\xE6\xA3\xEF\xA3\xF8", {"\xA3\xE6\xA3\xEF\xA3\xF8"}},
   };
   for (const auto& [copied, words] : rows) {
     EXPECT_EQ(CopiedWords(Text(copied)), words) << '"' << copied << '"';

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "lookup/arpabet.h"
+#include "lookup/ipa_sounds.h"
 #include "text/utf8.h"
 
 namespace tellavox {
@@ -156,6 +157,10 @@ TEST(ArpabetTest, WritesTheDictionarysAmericanStyle) {
       {"W EH1 L N OW1 N", "ˌwɛlˈnoʊn"},
       {"K AA1 R", "kɑːr"},
       {"F ER1 IY0", "ˈfɜːri"},
+      // An entry that stresses no vowel: its first full one (an inner IY is full).
+      {"R IY0 HH AE0 B", "ˈriːhæb"},
+      {"IH0 N K W ER0 IY0", "ˈɪnkwəri"},
+      {"K AH0 M P AE0 R", "kəmˈpær"},
       {"HH AH0 L OWX", ""},
       {"QQ1", ""},
   };
@@ -163,8 +168,8 @@ TEST(ArpabetTest, WritesTheDictionarysAmericanStyle) {
     EXPECT_EQ(ArpabetToDictionaryIpa(arpabet), ipa) << arpabet;
 }
 
-// The file the build made from the CMU dictionary: sorted, one entry a line, at most one
-// primary stress a word, and what a user copies found in it.
+// The file the build made from the CMU dictionary: sorted, one entry a line, one primary
+// stress in a word of two syllables or more, and what a user copies found in it.
 TEST(InstalledUsDictionaryTest, BuiltFileIsSortedAndSearchable) {
   std::ifstream file(TELLAVOX_TEST_US_DICTIONARY, std::ios::binary);
   ASSERT_TRUE(file) << TELLAVOX_TEST_US_DICTIONARY;
@@ -186,7 +191,11 @@ TEST(InstalledUsDictionaryTest, BuiltFileIsSortedAndSearchable) {
     }
     for (const std::u32string& ipa : pronunciations) {
       ASSERT_FALSE(ipa.empty()) << line;
-      ASSERT_LE(std::count(ipa.begin(), ipa.end(), U'ˈ'), 1) << line;
+      // One primary stress from two syllables on ("rehab" has one too), none in one.
+      std::string utf8;
+      for (char32_t c : ipa) AppendUtf8(utf8, c);
+      const size_t syllables = Nuclei(Sounds(utf8));
+      ASSERT_EQ(std::count(ipa.begin(), ipa.end(), U'ˈ'), syllables >= 2 ? 1 : 0) << line;
       ASSERT_EQ(std::count(pronunciations.begin(), pronunciations.end(), ipa), 1) << line;
     }
     others += pronunciations.size() - 1;

@@ -90,10 +90,31 @@ TEST(BritishStyleTest, WritesWhatBritishLearnersDictionariesPrint) {
       {"basket", "[ˈbæskɪt]", "[ˈbɑːskɪt]"},
       {"branch", "[bræntʃ]", "[brɑːntʃ]"},
       {"enhance", "[enˈhæns]", "[ɪnˈhɑːns]"},
+      // Where a silent t closed the syllable, before a native ending or a compound's second
+      // part, and in the few words before a nasal and a consonant.
+      {"castle", "[ˈkæsəl]", "[ˈkɑːsəl]"},
+      {"passing", "[ˈpæsɪŋ]", "[ˈpɑːsɪŋ]"},
+      {"passport", "[ˈpæspɔːt]", "[ˈpɑːspɔːt]"},
+      {"baths", "[bæθs]", "[bɑːθs]"},
+      {"answer", "[ˈænsə]", "[ˈɑːnsə]"},
+      {"command", "[kəˈmænd]", "[kəˈmɑːnd]"},
+      {"example", "[ɪɡˈzæmpəl]", "[ɪɡˈzɑːmpəl]"},
+      {"can’t", "[kænt]", "[kɑːnt]"},
       // TRAP stays: before a vowel, a voiced sound, unstressed, or n before another consonant.
       {"classic", "[ˈklæsɪk]", "[ˈklæsɪk]"},
       {"cat", "[kæt]", "[kæt]"},
       {"hand", "[hænd]", "[hænd]"},
+      // ... where the fricative begins the next syllable, before a cluster and a full vowel, in
+      // -ic, in the words the change passed by, and before other nasal clusters.
+      {"africa", "[ˈæfrɪkə]", "[ˈæfrɪkə]"},
+      {"plastic", "[ˈplæstɪk]", "[ˈplæstɪk]"},
+      {"aspect", "[ˈæspekt]", "[ˈæspekt]"},
+      {"gas", "[ɡæs]", "[ɡæs]"},
+      {"maths", "[mæθs]", "[mæθs]"},
+      {"masses", "[ˈmæsɪz]", "[ˈmæsɪz]"},
+      {"romance", "[rəʊˈmæns]", "[rəʊˈmæns]"},
+      {"mandate", "[ˈmændeɪt]", "[ˈmændeɪt]"},
+      {"ample", "[ˈæmpəl]", "[ˈæmpəl]"},
       // Unstressed prefixes.
       {"embroiled", "[emˈbrɔɪld]", "[ɪmˈbrɔɪld]"},
       {"exams", "[eɡˈzæmz]", "[ɪɡˈzæmz]"},
