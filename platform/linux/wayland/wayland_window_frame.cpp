@@ -12,6 +12,8 @@ WaylandWindowFrame::WaylandWindowFrame(QWidget& window) : QObject(&window), wind
   window_.installEventFilter(this);
 }
 
+void WaylandWindowFrame::SetNormalSize(QSize size) { window_.setFixedSize(size); }
+
 void WaylandWindowFrame::OnCannotKeepAbove(std::function<void()> said) {
   cannotKeepAbove_ = std::move(said);
 }
