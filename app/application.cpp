@@ -12,6 +12,7 @@
 #include "app/built_in_addresses.h"
 #include "app/connectivity.h"
 #include "app/desktop_identity.h"
+#include "app/qt_chinese.h"
 #include "app/texts.h"
 #include "platform/linux/linux_services.h"
 #include "platform/linux/wayland/wayland_session.h"
@@ -169,6 +170,7 @@ int RunTellavox(const char* programPath) {
   QApplication qtApp(argc, argv);
   qInstallMessageHandler(g_defaultHandler);
   SetDesktopIdentity();
+  InstallQtChinese(qtApp);
   QDir::setCurrent(QCoreApplication::applicationDirPath());
 
   LinuxServices services;

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QToolTip>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -120,8 +121,9 @@ std::string ResultPane::Bytes() const {
   return out;
 }
 
-void ResultPane::SetNote(const QString& note) {
+void ResultPane::SetNote(const QString& note, NoteFit fit) {
   note_ = note;
+  noteFit_ = fit;
   ShowNote();
   emit shownChanged();
 }
@@ -142,16 +144,14 @@ int ResultPane::NoteWidth(const QByteArray& utf8) const {
 // after the last space that keeps a line inside the pane, else before the character that
 // would pass its edge. Every line keeps at least one character; a line break in the note
 // stays one.
-void ResultPane::ShowNote() {
-  SendScintilla(Sci::SCI_ANNOTATIONCLEARALL);
-  if (note_.isEmpty()) return;
+QStringList ResultPane::NoteLines(const QString& text) const {
   const int width = TextWidth();
   QStringList lines;
   QString line;
   qsizetype lastSpace = -1;  // in line
-  for (qsizetype i = 0; i < note_.size();) {
-    const qsizetype length = note_[i].isHighSurrogate() && i + 1 < note_.size() ? 2 : 1;
-    const QString next = note_.mid(i, length);
+  for (qsizetype i = 0; i < text.size();) {
+    const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    const QString next = text.mid(i, length);
     if (next == QLatin1String("\n")) {  // a line of its own already
       lines << line;
       line.clear();
@@ -177,7 +177,33 @@ void ResultPane::ShowNote() {
     i += length;
   }
   lines << line;
-  const QByteArray utf8 = lines.join(QLatin1Char('\n')).toUtf8();
+  return lines;
+}
+
+void ResultPane::ShowNote() {
+  SendScintilla(Sci::SCI_ANNOTATIONCLEARALL);
+  shownNote_.clear();
+  if (note_.isEmpty()) return;
+  QStringList lines = NoteLines(note_);
+  const long room = std::max(1L, SendScintilla(Sci::SCI_LINESONSCREEN));
+  if (noteFit_ == NoteFit::kWithinPane && lines.size() > room) {
+    // The longest start of the note that, with "…" after it, takes no more lines than the
+    // pane shows; cut between characters, never inside a surrogate pair.
+    static const QString kEllipsis = QStringLiteral("…");
+    qsizetype fits = 0, over = note_.size();  // the start of length fits fits, of over not
+    while (over - fits > 1) {
+      const qsizetype middle = (fits + over) / 2;
+      if (NoteLines(note_.left(middle) + kEllipsis).size() <= room) {
+        fits = middle;
+      } else {
+        over = middle;
+      }
+    }
+    if (fits > 0 && note_.at(fits - 1).isHighSurrogate()) --fits;
+    lines = NoteLines(note_.left(fits) + kEllipsis);
+  }
+  shownNote_ = lines.join(QLatin1Char('\n'));
+  const QByteArray utf8 = shownNote_.toUtf8();
   SendScintilla(Sci::SCI_ANNOTATIONSETTEXT, 0ul, utf8.constData());
   SendScintilla(Sci::SCI_ANNOTATIONSETSTYLE, 0ul, static_cast<long>(kNoteStyle));
 }
@@ -201,6 +227,19 @@ int ResultPane::NoteRoom() const {
     room -= SendScintilla(Sci::SCI_GETMARGINWIDTHN, static_cast<unsigned long>(i));
   }
   return static_cast<int>(std::max(room, 0l));
+}
+
+void ResultPane::wheelEvent(QWheelEvent* event) {
+  if (event->modifiers() & Qt::ControlModifier) {  // zooming stays Scintilla's
+    QsciScintilla::wheelEvent(event);
+    return;
+  }
+  // A notch is 120; finer wheels and touchpads send parts of one.
+  wheelRest_ += event->angleDelta().y();
+  const int lines = wheelRest_ / QWheelEvent::DefaultDeltasPerStep;
+  wheelRest_ -= lines * QWheelEvent::DefaultDeltasPerStep;
+  if (lines != 0) SendScintilla(Sci::SCI_LINESCROLL, 0ul, static_cast<long>(-lines));
+  event->accept();
 }
 
 void ResultPane::ShowTip(const QString& tip) {

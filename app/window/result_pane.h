@@ -7,6 +7,7 @@
 
 #include <Qsci/qsciscintilla.h>
 #include <QColor>
+#include <QStringList>
 
 #include <functional>
 #include <string>
@@ -39,11 +40,20 @@ class ResultPane : public QsciScintilla {
   /// The pane's whole content as bytes.
   std::string Bytes() const;
 
+  /// How much room a note may take.
+  enum class NoteFit {
+    kAllLines,    // as many lines as it needs; the wheel reaches those past the pane's height
+    kWithinPane,  // no more lines than the pane shows at once, the last ending in "…" where
+                  // the note is cut
+  };
+
   /// Shows text under the first line, in grey, broken into lines where it would pass the
   /// pane's edge; an empty text takes the note away.
-  void SetNote(const QString& note);
-  /// The note as last set, whole.
+  void SetNote(const QString& note, NoteFit fit = NoteFit::kAllLines);
+  /// The note as last set, whole (what a screen reader is given).
   QString Note() const { return note_; }
+  /// The note as the pane draws it: its lines, joined by "\n".
+  QString ShownNote() const { return shownNote_; }
   /// How wide note would be drawn on one line, in pixels, and how wide the note's line is:
   /// past it, a note is broken into more lines.
   int NoteWidth(const QString& note) const;
@@ -69,16 +79,24 @@ class ResultPane : public QsciScintilla {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  /// A line a notch: the pane shows one to three lines, and Qt's three a notch would skip
+  /// past a note's line for good.
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   void SetUp();
   void ShowNote();
+  // text broken into the lines the pane draws.
+  QStringList NoteLines(const QString& text) const;
   // The width, in pixels, that text and note lines have inside the pane.
   int TextWidth() const;
   // The width, in pixels, of utf8 drawn in the note's style.
   int NoteWidth(const QByteArray& utf8) const;
 
   QString note_;
+  NoteFit noteFit_ = NoteFit::kAllLines;
+  QString shownNote_;
+  int wheelRest_ = 0;  // of a wheel's turn, what has not made a line yet
   std::vector<std::function<void(QMenu&)>> menuAdders_;
 };
 

@@ -1,5 +1,12 @@
 #include "app/window/text_label.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStyle>
+
+#include <algorithm>
+
 #include "app/texts.h"
 #include "platform/codepage.h"
 
@@ -49,6 +56,44 @@ void TextLabel::SetAccessibleSubject(const QString& subject) {
 void TextLabel::NameAfterCaption() {
   if (subject_.isEmpty()) return;
   setAccessibleName(text().isEmpty() ? subject_ : subject_ + texts::kSubjectJoin + text());
+}
+
+QFont TextLabel::ShownFont() const {
+  const QSize box = contentsRect().size();
+  if (shownFor_ == text() && shownFrom_ == font() && shownIn_ == box) return shownFont_;
+  shownFor_ = text();
+  shownFrom_ = font();
+  shownIn_ = box;
+  const int own = QFontInfo(font()).pixelSize();
+  const int least = std::min(own, kLeastFittedPixels);
+  // Whether the line in that size, centred in the box as it is drawn, keeps a pixel to spare
+  // on every side: the glyphs' own ink, which can pass the font's ascent and descent, counts.
+  auto fits = [&](int pixels, bool width) {
+    QFont candidate = font();
+    candidate.setPixelSize(pixels);
+    const QFontMetrics metrics(candidate);
+    const int baseline = (box.height() - metrics.height()) / 2 + metrics.ascent();
+    const QRect ink = metrics.tightBoundingRect(text()).translated(0, baseline);
+    return metrics.height() <= box.height() && ink.top() >= 1 && ink.bottom() <= box.height() - 2 &&
+           (!width || metrics.horizontalAdvance(text()) <= box.width() - 2);
+  };
+  // Only made smaller, never larger than the label's own font.
+  int pixels = own;
+  while (pixels > 1 && !fits(pixels, false)) --pixels;
+  while (pixels > least && !fits(pixels, true)) --pixels;
+  shownFont_ = font();
+  if (pixels != own) shownFont_.setPixelSize(pixels);
+  return shownFont_;
+}
+
+void TextLabel::paintEvent(QPaintEvent*) {
+  // QLabel's own drawing of one line of plain text, in the fitted font.
+  QPainter painter(this);
+  drawFrame(&painter);
+  painter.setFont(ShownFont());
+  style()->drawItemText(&painter, contentsRect(),
+                        QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
+                        isEnabled(), text(), foregroundRole());
 }
 
 }  // namespace tellavox

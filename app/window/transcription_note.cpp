@@ -1,36 +1,10 @@
 #include "app/window/transcription_note.h"
 
-#include <QEvent>
-
 #include "app/texts.h"
 
 namespace tellavox {
 
-namespace {
-
-// text as wide as fits in the pane's note line: whole when it fits, else its longest start
-// that fits with "…" after it. Cut between characters, never inside a surrogate pair.
-QString Elided(const ResultPane& pane, const QString& text) {
-  const int room = pane.NoteRoom();
-  if (pane.NoteWidth(text) <= room) return text;
-  static const QString kEllipsis = QStringLiteral("…");
-  qsizetype fits = 0, over = text.size();  // the start of length fits fits, of over does not
-  while (over - fits > 1) {
-    const qsizetype middle = (fits + over) / 2;
-    if (pane.NoteWidth(text.left(middle) + kEllipsis) <= room) {
-      fits = middle;
-    } else {
-      over = middle;
-    }
-  }
-  if (fits > 0 && text.at(fits - 1).isHighSurrogate()) --fits;
-  return text.left(fits) + kEllipsis;
-}
-
-}  // namespace
-
 TranscriptionNote::TranscriptionNote(ResultPane& pane, int transientMs) : pane_(pane) {
-  pane_.viewport()->installEventFilter(this);
   transientTimer_.setSingleShot(true);
   transientTimer_.setInterval(transientMs);
   connect(&transientTimer_, &QTimer::timeout, this, [this] {
@@ -87,16 +61,13 @@ void TranscriptionNote::Show() {
   if (!transient_.isEmpty()) {
     pane_.SetNote(transient_);
   } else if (!proposal_.isEmpty()) {
-    pane_.SetNote(
-        Elided(pane_, reason_.isEmpty() ? proposal_ : reason_ + texts::kReasonJoin + proposal_));
+    // What the pane shows at once, so that the wheel can hide none of it; a screen reader is
+    // given the note whole.
+    pane_.SetNote(reason_.isEmpty() ? proposal_ : reason_ + texts::kReasonJoin + proposal_,
+                  ResultPane::NoteFit::kWithinPane);
   } else {
     pane_.SetNote(state_);
   }
-}
-
-bool TranscriptionNote::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Resize && transient_.isEmpty() && !proposal_.isEmpty()) Show();
-  return QObject::eventFilter(watched, event);
 }
 
 void TranscriptionNote::ShowToolTip() {

@@ -2,8 +2,9 @@
 // shows one of three layers: a note that stands for a while (a sound's) over everything
 // until its time is up or a lower layer is written again; else a proposal for a copy the
 // dictionary gave no transcription, with why where that matters; else the lookup's state. A
-// proposal wider than the pane's line ends in "…" where it is cut; the tooltip and the menu
-// show it whole. The tooltip lists what the transcription menu offers, then why the
+// proposal takes as many lines as the pane shows at once, and ends in "…" where even those
+// do not hold it; the pane's note (which a screen reader is given), the tooltip and the menu
+// have it whole. The tooltip lists what the transcription menu offers, then why the
 // dictionary did not answer, when it did not.
 #pragma once
 
@@ -39,10 +40,6 @@ class TranscriptionNote : public QObject {
   void ShowTransient(const QString& note);
   /// The lines the tooltip starts with (what the menu offers).
   void SetOffers(const QStringList& offers);
-
- protected:
-  /// A resized pane shows its proposal elided anew.
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Show();

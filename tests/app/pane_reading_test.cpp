@@ -260,6 +260,58 @@ TEST_P(ResultInSightTest, NothingIsOutOfReach) {
   EXPECT_EQ(window_->centralWidget()->size(), clientSize);
 }
 
+// The wheel moves a pane a line a notch, down to its end and back: every line of a note that
+// wraps comes into sight on the way, and turning back brings the pane to where it started,
+// its note in sight again. (A page a notch, as Qt's scroll bar turns, skipped lines at the
+// default font, and half notches came to nothing.)
+TEST_P(ResultInSightTest, TheWheelGoesALineANotchAndBringsTheNoteBack) {
+  ResultPane& pane = window_->transcriptionPane();
+  pane.InsertAtCaret("\r\n");
+  pane.SetNote(QStringLiteral("逐词（含合成）: [ˈhæpi ˈzɔːbjʊleɪt ˈwɜːdz ˈəʊvə ðə ˈmaʊntɪnz]"));
+  QApplication::processEvents();
+  const long noteLines = pane.SendScintilla(Sci::SCI_ANNOTATIONGETLINES, 0ul);
+  ASSERT_GT(noteLines, 1);
+  const long start = pane.SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
+  auto wheel = [&pane](int delta) {
+    QWheelEvent event(QPointF(5, 5), pane.mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(pane.viewport(), &event);
+    QApplication::processEvents();
+    return pane.SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
+  };
+  // Up to the top, a line a notch.
+  long first = start;
+  for (int i = 0; i < 20 && first > 0; ++i) {
+    const long next = wheel(120);
+    ASSERT_EQ(next, first - 1);
+    first = next;
+  }
+  ASSERT_EQ(first, 0);
+  // Down as far as it goes: the note's every line is the top line once.
+  std::set<long> tops = {first};
+  for (int i = 0; i < 20; ++i) {
+    const long next = wheel(-120);
+    if (next == first) break;
+    ASSERT_EQ(next, first + 1);
+    tops.insert(first = next);
+  }
+  for (long line = 1; line <= noteLines; ++line) {
+    if (line > first) {  // the last page is seen whole from its top
+      EXPECT_LT(line, first + std::max(1L, pane.SendScintilla(Sci::SCI_LINESONSCREEN)));
+    } else {
+      EXPECT_TRUE(tops.count(line)) << "note line " << line << " never at the top";
+    }
+  }
+  // Half a notch twice is one line (a fine wheel, a touchpad).
+  const long before = first;
+  wheel(60);
+  EXPECT_EQ(wheel(60), before - 1);
+  // Back to the start.
+  first = before - 1;
+  for (int i = 0; i < 20 && first != start; ++i) first = wheel(first > start ? 120 : -120);
+  EXPECT_EQ(first, start);
+}
+
 // 0: the default font, at which nothing scrolls.
 INSTANTIATE_TEST_SUITE_P(SystemFontSizes, ResultInSightTest, ::testing::Values(0, 14, 16, 20));
 

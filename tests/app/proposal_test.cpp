@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -131,9 +132,10 @@ TEST_F(ProposalTest, EachDistinctWordIsAskedOnceAndAtMostFourAtOnce) {
   EXPECT_EQ(pane().Note(), QStringLiteral("逐词: [a e i o u y a e]"));
 }
 
-// Eight long words make a proposal wider than the pane: the note shows as much as fits and
-// an ellipsis; the menu and the tooltip show it whole.
-TEST_F(ProposalTest, AProposalWiderThanThePaneIsElidedInTheNoteOnly) {
+// Eight long words make a proposal wider than the pane's lines: the note shows as much as
+// they hold and an ellipsis; the note a screen reader is given, the menu and the tooltip
+// have it whole.
+TEST_F(ProposalTest, AProposalWiderThanThePaneIsElidedOnScreenOnly) {
   const char* words[] = {"international",  "responsibility", "characteristic", "uncomfortable",
                          "representative", "communication",  "understanding",  "entertainment"};
   std::string phrase;
@@ -150,21 +152,26 @@ TEST_F(ProposalTest, AProposalWiderThanThePaneIsElidedInTheNoteOnly) {
   ASSERT_TRUE(whole.startsWith(QStringLiteral("逐词: [ˌɪntəˈinternational ")))
       << whole.toStdString();
   ASSERT_TRUE(whole.endsWith(QStringLiteral("entertainment]"))) << whole.toStdString();
-  const QString shown = pane().Note();
+  EXPECT_EQ(pane().Note(), whole);
+  const QString shown = pane().ShownNote();
   ASSERT_TRUE(shown.endsWith(QStringLiteral("…"))) << shown.toStdString();
-  const QString kept = shown.chopped(1);
-  EXPECT_TRUE(whole.startsWith(kept)) << shown.toStdString();
+  // The lines without the spaces where they were broken: a start of the whole.
+  auto flat = [](QString text) { return text.remove(' ').remove('\n'); };
+  const QString kept = flat(shown.chopped(1));
+  EXPECT_TRUE(flat(whole).startsWith(kept)) << shown.toStdString();
   EXPECT_GT(kept.size(), 10) << "as much as fits, not a stub";
-  EXPECT_LE(pane().NoteWidth(shown), pane().NoteRoom());
-  EXPECT_GT(pane().NoteWidth(whole.left(kept.size() + 1) + QStringLiteral("…")), pane().NoteRoom())
-      << "one more character would not fit";
+  const QStringList lines = shown.split('\n');
+  EXPECT_EQ(lines.size(), std::max(1L, pane().SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN)));
+  for (const QString& line : lines) EXPECT_LE(pane().NoteWidth(line), pane().NoteRoom());
   EXPECT_TRUE(pane().toolTip().contains(whole)) << pane().toolTip().toStdString();
 
   // A wider pane (as in a maximized window) shows more of it.
   const int room = pane().NoteRoom();
   pane().resize(pane().width() + 200, pane().height());
   ASSERT_TRUE(RunEventsUntil([&] { return pane().NoteRoom() > room; }, 2000));
-  EXPECT_GT(pane().Note().size(), shown.size()) << pane().Note().toStdString();
+  EXPECT_GT(flat(pane().ShownNote()).size(), flat(shown).size())
+      << pane().ShownNote().toStdString();
+  EXPECT_EQ(pane().Note(), whole);
 }
 
 TEST_F(ProposalTest, ANewerCopyDropsEveryWordRequestStillOut) {

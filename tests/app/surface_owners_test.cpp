@@ -1,5 +1,7 @@
 // The owners of the transcription pane's note and of the word label's caption, on the real
 // widgets: which layer shows, and when a layer gives way.
+#include <QApplication>
+
 #include <gtest/gtest.h>
 
 #include "app/texts.h"
@@ -69,6 +71,50 @@ TEST_F(TranscriptionNoteTest, AReasonShowsBeforeTheProposalAndGoesWithTheCopy) {
   note.Reset();
   note.SetProposal("proposal");
   EXPECT_EQ(Shown(), "proposal") << "a newer copy's proposal has no reason of the older's";
+}
+
+// Without the spaces and line breaks where the pane broke the note's lines.
+QString Flat(QString text) { return text.remove(QLatin1Char(' ')).remove(QLatin1Char('\n')); }
+
+// A proposal too wide for one line takes the lines the pane shows at once, and is cut, with
+// "…", only where even those do not hold it; the note a screen reader is given (the pane's
+// description, what is said) is whole either way.
+TEST_F(TranscriptionNoteTest, AProposalTakesThePanesLinesBeforeItIsCutAndIsGivenWhole) {
+  window.show();
+  QApplication::processEvents();
+  ResultPane& pane = window.transcriptionPane();
+  pane.InsertAtCaret("\r\n");
+  const long room = pane.SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN);
+  ASSERT_GE(room, 2) << "the pane holds two lines at the default font";
+  note.SetProposalReason(texts::kNoAnswerNote);
+  note.SetProposal(QStringLiteral("合成: [ɡriːn tiː ˈzɔːbjʊˌleɪt]"));
+  const QString whole = QStringLiteral("词典未响应 · 合成: [ɡriːn tiː ˈzɔːbjʊˌleɪt]");
+  ASSERT_GT(pane.NoteWidth(whole), pane.NoteRoom()) << "wider than one line";
+  EXPECT_EQ(Shown(), whole);
+  EXPECT_TRUE(pane.accessibleDescription().endsWith(whole))
+      << pane.accessibleDescription().toStdString();
+  QStringList lines = pane.ShownNote().split(QLatin1Char('\n'));
+  EXPECT_GT(lines.size(), 1);
+  EXPECT_LE(lines.size(), room);
+  EXPECT_EQ(Flat(pane.ShownNote()), Flat(whole)) << "shown whole, not cut";
+
+  // Longer than the pane's lines hold: they are all used, the last ends in "…".
+  QString longer = QStringLiteral("逐词: [");
+  for (int i = 0; i < 12; ++i) longer += QStringLiteral("ˌɪntəˈnæʃənl ");
+  longer += QStringLiteral("ˈend]");
+  note.SetProposal(longer);
+  EXPECT_EQ(Shown(), texts::kNoAnswerNote + texts::kReasonJoin + longer);
+  EXPECT_TRUE(pane.accessibleDescription().endsWith(Shown()));
+  const QString shown = pane.ShownNote();
+  lines = shown.split(QLatin1Char('\n'));
+  EXPECT_EQ(lines.size(), room) << shown.toStdString();
+  ASSERT_TRUE(shown.endsWith(QStringLiteral("…"))) << shown.toStdString();
+  EXPECT_TRUE(Flat(Shown()).startsWith(Flat(shown.chopped(1)))) << shown.toStdString();
+  for (const QString& line : lines) EXPECT_LE(pane.NoteWidth(line), pane.NoteRoom());
+  EXPECT_GT(Flat(shown).size(), Flat(longer).size() / 4) << "as much as the lines hold";
+  // All its lines in sight at once: the empty first line scrolled out above them.
+  QApplication::processEvents();
+  EXPECT_EQ(pane.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE), 1);
 }
 
 TEST(WordCaption, NoticesTakeTurnsInTheLabelEachWholeUntilAWordOrCommandTakesIt) {

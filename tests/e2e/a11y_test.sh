@@ -5,8 +5,9 @@
 # on the visible transcription pane, F10 opening the first menu and the Menu key the pane's
 # context menu, Esc leaving menus before it closes the window. Then with the system font
 # at 16 and 20 pt (a qt6ct configuration), also scaled by 1.25 and 2: every character of the
-# transcription lies inside the pane's rectangle on the screen, and every character of both
-# results is inside its pane or comes into it as the mouse wheel turns.
+# transcription lies inside the pane's rectangle on the screen, every character of both
+# results is inside its pane or comes into it as the mouse wheel turns, and the copied
+# word's ink lies inside its label.
 set -u
 program=$1 server=$2 fixtures=$3
 source "$(dirname "$0")/xvfb.sh"
@@ -71,7 +72,7 @@ close_with_escape "$wid"
 # character of the transcription lies inside its pane on the screen, and the window keeps
 # its width. 16 pt is 21 px at 96 dpi: lower characters would mean the setting did not take.
 mkdir -p "$work/config/qt6ct"
-seen_widths=() seen_reach=()
+seen_widths=() seen_reach=() seen_ink=()
 for setting in "16 1" "20 1" "20 1.25" "16 2"; do
   read -r points scale <<<"$setting"
   cat >"$work/config/qt6ct/qt6ct.conf" <<CONF
@@ -89,6 +90,13 @@ CONF
   wait_for_request "/search?q=hello&" 5 "$seen" >/dev/null ||
     fail "hello was not looked up at $points pt, scale $scale"
   "${probe[@]}" "$APP_PID" extents "[həˈləʊ]" 21 || fail "at $points pt, scale $scale"
+  # Letters that reach below the line: cut by the label's box before.
+  copy_text "green tea"
+  wait_for_request "/search?q=green%20tea&" 5 "$seen" >/dev/null ||
+    fail "green tea was not looked up at $points pt, scale $scale"
+  ink=$("${probe[@]}" "$APP_PID" label_ink "复制的文字：green tea" "$scale") ||
+    fail "at $points pt, scale $scale: the word label"
+  seen_ink+=("${points}pt/x$scale: ${ink#ink of * at }")
   # Every character of tomato's results in sight, or a turn of the wheel away.
   seen=$(wc -l <"$SERVER_LOG")
   copy_text tomato
@@ -106,4 +114,4 @@ CONF
   seen_widths+=("${points}pt/x$scale: ${CW}px wide")
   close_with_escape "$wid"
 done
-echo "PASS (${seen_widths[*]}; out of reach: ${seen_reach[*]})"
+echo "PASS (${seen_widths[*]}; out of reach: ${seen_reach[*]}; word label: ${seen_ink[*]})"

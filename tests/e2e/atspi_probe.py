@@ -9,6 +9,10 @@ it does not within its wait (every wait is bounded). Checks:
   announced TEXT       prints "listening", then waits for the transcription pane to announce
                        a description that carries TEXT (a change event, as Orca hears it)
   menu                 the first menu ("about") is open: its items are showing
+  label_ink PREFIX [SCALE]
+                       the ink of the label whose name starts with PREFIX, read from the
+                       screen (ImageMagick's import), lies inside the label with a pixel to
+                       spare on every side; prints where it lies. SCALE as for reach
   extents TEXT MIN_H   every character of TEXT in the transcription pane lies inside the
                        pane's on-screen rectangle, and is at least MIN_H pixels high
   reach PANE TEXT [SCALE]
@@ -198,6 +202,31 @@ def check_extents(pid, text, min_height):
     until(check)
 
 
+def check_label_ink(pid, prefix, scale):
+    def check():
+        labels = [n for n in objects(pid) if n.name.startswith(prefix) and showing(n)]
+        if len(labels) != 1:
+            return "no single label named %s…: %s" % (prefix, [n.name for n in labels])
+        x, y, w, h = (int(round(v * scale)) for v in extents(labels[0]))
+        raw = subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, x, y),
+                              "-depth", "8", "gray:-"], capture_output=True, check=True).stdout
+        if len(raw) != w * h:
+            return "the screen gave %d pixels for %dx%d" % (len(raw), w, h)
+        background = raw[0]
+        ink = [(i % w, i // w) for i, v in enumerate(raw) if v < background - 96]
+        if not ink:
+            return "%s shows no ink" % labels[0].name
+        left, right = min(p[0] for p in ink), max(p[0] for p in ink)
+        top, bottom = min(p[1] for p in ink), max(p[1] for p in ink)
+        where = "ink of %r at x %d-%d, y %d-%d in %dx%d" % (labels[0].name, left, right, top,
+                                                            bottom, w, h)
+        if left < 1 or top < 1 or right > w - 2 or bottom > h - 2:
+            return "cut by the label's edge: " + where
+        print(where)
+        return None
+    until(check)
+
+
 WHEEL_STEPS = 6
 
 
@@ -242,6 +271,8 @@ def main():
         check_announced(pid, args[0])
     elif what == "menu":
         check_menu(pid)
+    elif what == "label_ink":
+        check_label_ink(pid, args[0], float(args[1]) if len(args) > 1 else 1.0)
     elif what == "extents":
         check_extents(pid, args[0], int(args[1]))
     elif what == "reach":

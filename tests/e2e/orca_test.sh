@@ -3,8 +3,9 @@
 # with AT-SPI on the test's session bus, says each copy's result as it arrives without the
 # user moving (hello and tomato: transcription and meaning; zorbulate, which the dictionary
 # has nothing for: the synthesised proposal), also while another window has the focus, and
-# says a failure (the dictionary gone) the same way. Menus from the keyboard are said as
-# they open. Before, Orca said nothing at all after each of these copies, Alt+A opened no
+# says a failure (the dictionary gone) the same way, and a proposal too long for the pane's
+# note whole. Menus from the keyboard are said as they open; the pane's edit entries are Qt's
+# Chinese ones, under LANG=C too. Before, Orca said nothing at all after each of these copies, Alt+A opened no
 # menu (and the next Esc closed the window), F10 Right said the pane, Shift+F10 nothing.
 set -u
 program=$1 server=$2 fixtures=$3
@@ -27,7 +28,8 @@ sed 's/hello - /tomato - /; s/\[həˈləʊ\]/[təˈmɑːtəʊ]/; s/\[hɛˈloʊ\]
 printf '<html><div class="trans-container"><ul></ul></div></html>' >"$work/search-zorbulate.html"
 start_server "$server" "$work"
 
-start_program "$program"
+# A locale that names no language: Qt's own texts are Chinese all the same.
+start_program env LANG=C LANGUAGE= "$program"
 wait_spoken "TELLAVOX" 0 10 || fail "Orca did not present the window: $(spoken_since 0 | xargs)"
 sleep 1
 said=()
@@ -77,6 +79,25 @@ copy_and_listen hello "[həˈləʊ]" "喂"
 copy_and_listen tomato "[təˈmɑːtəʊ]" "番茄"
 copy_and_listen zorbulate "合成"
 
+# The transcription pane's menu after a result, down from its first entry: the edit entries
+# that a pane holding a result has enabled (the clipboard holds text) are said in Chinese.
+xdotool windowfocus --sync "$wid"
+sleep 0.3
+before=$(spoken_lines)
+xdotool key shift+F10
+wait_spoken "复制 英" "$before" 5 ||
+  fail "the pane's menu did not open on its first entry: $(spoken_since "$before" | paste -sd '|')"
+for ((i = 0; i < 10; i++)); do
+  spoken_since "$before" | grep -qF "全选" && break
+  xdotool key Down
+  sleep 0.4
+done
+spoken_since "$before" | grep -qF "粘贴" && spoken_since "$before" | grep -qF "全选" ||
+  fail "the edit entries were said as: $(spoken_since "$before" | paste -sd '|')"
+said+=("the pane's menu: $(spoken_since "$before" | paste -sd ' ')")
+xdotool key Escape
+sleep 0.5
+
 # Another window has the focus, as the program the user copies from has.
 xmessage -name other "another window" &
 OTHER_PID=$!
@@ -92,5 +113,12 @@ kill "$SERVER_PID"
 wait "$SERVER_PID" 2>/dev/null
 SERVER_PID=
 copy_and_listen qwzx9 "词典未响应"
+# A proposal wider than the pane's lines, after the failure: said whole, to its closing
+# bracket, where the note on screen ends in "…".
+before=$(spoken_lines)
+copy_and_listen "international responsibility characteristic" "词典未响应" "合成: ["
+heard=$(spoken_since "$before" | grep -F "合成: [" | tail -n 1)
+[[ "$heard" == *"]"* && "$heard" != *"…"* && "$heard" != *ellipsis* ]] ||
+  fail "the proposal was said cut: $heard"
 printf '%s\n' "${said[@]}"
 echo "PASS"

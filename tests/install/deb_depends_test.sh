@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package packed from this build declares a Chinese font among its dependencies,
-# as alternatives, besides the libraries it links (those need dpkg-shlibdeps, from
+# as alternatives, and Qt's translations (Qt's own texts in Chinese), besides the libraries
+# it links (those need dpkg-shlibdeps, from
 # `scripts/install-deps --deb`; without it only the declared ones are checked).
 set -u
 build=$(cd "$1" && pwd)
@@ -22,6 +23,8 @@ fonts="fonts-noto-cjk | fonts-wqy-microhei | fonts-wqy-zenhei | fonts-droid-fall
 # Depends is a comma-separated list; the fonts are one entry of it.
 tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ *$//' | grep -qxF "$fonts" ||
   fail "Depends lacks the font alternatives: $depends"
+tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ *$//' | grep -qxF "qt6-translations-l10n" ||
+  fail "Depends lacks Qt's translations: $depends"
 if [[ $shlibs == yes ]]; then
   grep -q "libqt6widgets6" <<<"$depends" || fail "Depends lacks the linked libraries: $depends"
 fi

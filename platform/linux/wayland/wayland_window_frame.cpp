@@ -12,6 +12,10 @@ WaylandWindowFrame::WaylandWindowFrame(QWidget& window) : QObject(&window), wind
   window_.installEventFilter(this);
 }
 
+void WaylandWindowFrame::SetNormalSize(WindowSize size) {
+  window_.setFixedSize(size.width, size.height);
+}
+
 void WaylandWindowFrame::OnCannotKeepAbove(std::function<void()> said) {
   cannotKeepAbove_ = std::move(said);
 }

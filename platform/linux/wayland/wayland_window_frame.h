@@ -1,6 +1,9 @@
-// The main window's frame as a native Wayland window: no Wayland shell lets a client ask to
-// stay above other windows, size itself without moving or learn of a window manager, so
-// this frame only says, once the window is shown, that nothing keeps it above others.
+// The main window's frame as a native Wayland window. The size it keeps is its minimum and
+// maximum size alike, which Qt hands the compositor as the toplevel's (xdg-shell): sway then
+// floats it at that size instead of tiling it, GNOME and KDE neither resize nor maximize it.
+// No Wayland shell lets a client stay above other windows, resize itself without moving or
+// learn of a window manager, so this frame also says, once the window is shown, that
+// nothing keeps it above others.
 #pragma once
 
 #include <QObject>
@@ -18,7 +21,7 @@ class WaylandWindowFrame : public QObject, public WindowFrame {
   /// window: a top-level widget, which owns the frame.
   explicit WaylandWindowFrame(QWidget& window);
 
-  void SetNormalSize(WindowSize) override {}
+  void SetNormalSize(WindowSize size) override;
   bool Resize(WindowSize) override { return false; }
   bool WindowManagerRuns() const override { return false; }
   void OnCannotKeepAbove(std::function<void()> said) override;
