@@ -77,7 +77,14 @@ void WordLookup::OnEmptied() {
 
 bool WordLookup::Holds(const Text& text) const {
   const std::string_view copied = TrimGaps(text.View());
-  if (copied.empty()) return false;
+  if (copied.empty()) {
+    // A pane with no result holds its line break alone; selected whole, it comes back blank.
+    for (const ResultPane* pane : {&window_.transcriptionPane(), &window_.meaningPane()}) {
+      const std::string held = pane->Bytes();
+      if (!held.empty() && TrimGaps(held).empty()) return true;
+    }
+    return false;
+  }
   if (answered_ && caption_.ShowsCopy() && TrimGaps(copy_.Word().View()) == copied) return true;
   for (const ResultPane* pane : {&window_.transcriptionPane(), &window_.meaningPane()}) {
     const std::string held = pane->Bytes();

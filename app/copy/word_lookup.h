@@ -51,8 +51,9 @@ class WordLookup {
   /// offers stay, the note says so for a while.
   void OnEmptied();
   /// Whether text, spaces and line breaks around it aside, is what the window holds whole: a
-  /// pane's text, or the word of the label once the dictionary has answered it (copied again
-  /// after no answer, it is asked again). A part of it is not.
+  /// pane's text (a blank copy, when a pane holds nothing but its line break), or the word of
+  /// the label once the dictionary has answered it (copied again after no answer, it is asked
+  /// again). A part of it is not.
   bool Holds(const Text& text) const;
 
   /// finished runs on the GUI thread with every lookup of the current copy that has come to

@@ -217,6 +217,47 @@ TEST_F(ApplicationTest, TheWindowsOwnTextHandedBackIsNotLookedUp) {
   ASSERT_TRUE(RunEventsUntil([&] { return web.AskedWords().size() == before + 1; }));
 }
 
+// A pane the dictionary left without a result holds its line break alone: selected whole
+// (Ctrl+A with a manager that copies selections, or Ctrl+A and Ctrl+C), it comes back as a
+// blank copy, which is the window's own text too. Its word stays, and so does the proposal in
+// the note; the blank is never asked of the dictionary.
+TEST_F(ApplicationTest, APaneHoldingOnlyItsLineBreakHandedBackIsNotLookedUp) {
+  phonemiser.Answer("zorbulate", Accent::kBritish, "ˈzɔːbjʊleɪt");
+  ASSERT_TRUE(StartOnline());
+  ResultPane& transcription = app.window().transcriptionPane();
+  struct Case {
+    const char* name;
+    std::string page;
+  };
+  // Not answered first: copied again after no answer, the word is asked again.
+  const Case cases[] = {
+      {"no answer", "<html>busy, try later</html>"},
+      {"a meaning without a transcription",
+       "<div class=\"trans-container\"><ul><li>n. x</li></ul></div>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    web.Word("zorbulate", c.page);
+    const size_t asked = web.AskedWords().size();
+    clipboard.Copy("zorbulate");
+    ASSERT_TRUE(RunEventsUntil(
+        [&] { return transcription.Note().contains(QStringLiteral("[ˈzɔːbjʊleɪt]")); }));
+    EXPECT_EQ(web.AskedWords().size(), asked + 1);
+    ASSERT_EQ(transcription.Bytes(), "\r\n");
+    const std::string panes = Panes();
+    const QString note = transcription.Note();
+    for (const char* blank : {"\r\n", "\n", " \r\n"}) {
+      SCOPED_TRACE(::testing::PrintToString(blank));
+      clipboard.Copy(blank);
+      RunEventsFor(3 * kPauseMs);
+      EXPECT_EQ(web.AskedWords().size(), asked + 1) << "asked for " << web.AskedWords().back();
+      EXPECT_EQ(app.window().wordLabel().Caption(), "zorbulate");
+      EXPECT_EQ(Panes(), panes);
+      EXPECT_EQ(transcription.Note(), note);
+    }
+  }
+}
+
 // A huge copy shows as its beginning and an ellipsis on the label's line, and neither the
 // label nor the copy keeps a superseded huge text's buffer.
 TEST_F(ApplicationTest, AHugeCopyShowsItsBeginningAndGoesWhenSuperseded) {

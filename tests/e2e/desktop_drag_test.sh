@@ -16,7 +16,6 @@ set -u
 program=$1 server=$2 fixtures=$3 desktop=$4
 source "$(dirname "$0")/wayland.sh"
 source "$(dirname "$0")/wm.sh"
-W0=395 H0=84  # the client area at the start (401 × 117 outer)
 POINTER_DISPLAY=  # where the pointer is moved, when not on the program's display
 relative_pointer=0
 
@@ -91,7 +90,10 @@ log=$(mktemp)
 start_program env -u WAYLAND_DISPLAY "$program" 2>"$log"
 sleep 1  # the window manager's answer about the window's actions, and the program's to it
 read_geometry "$wid"
-((CW == W0 && CH == H0)) || fail "on $desktop the window is ${CW}x${CH}, not ${W0}x$H0"
+# The client area at the start, which every later size is compared with: 395 wide (401 outer),
+# and the panes' 64 high under a menu bar as high as the installed fonts make it.
+W0=$CW H0=$CH
+((W0 == 395 && H0 > 64)) || fail "on $desktop the window starts at ${CW}x${CH}"
 
 # Where the window manager resizes on request, it is told so in the size hints.
 case $desktop in

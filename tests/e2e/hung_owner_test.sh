@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A program that takes the clipboard and then never answers (a hung program) must not freeze
-# the window: it keeps answering the window manager's pings, the copy counts as one of no text
-# once the clipboard read's 2 s bound has passed (nothing is looked up and the panes keep the
-# result before it), and the next ordinary copy is looked up as usual.
+# the window: it keeps answering the window manager's pings, the copy it never hands out is
+# not looked up (nor as an empty word) and the panes keep the result before it, and the next
+# ordinary copy is looked up as usual.
 set -u
 program=$1 server=$2 fixtures=$3
 owner=${X11_TEST_OWNER:?the misbehaving clipboard owner is handed in by ctest}
@@ -26,7 +26,7 @@ grep -q owner "$out" || fail "the hung owner did not take the clipboard"
 longest=$(ping_window "$wid" 3500) || fail "the window could not be pinged"
 ((longest < 500)) || fail "a ping waited $longest ms while the hung program held the clipboard"
 
-# 3.5 s of pings, then a second: well past the read's bound and the pause after it.
+# 3.5 s of pings, then a second: well past the pause after the copy.
 sleep 1
 ! grep -q "/search?q=&" "$SERVER_LOG" || fail "the hung copy was looked up as the empty word"
 pane=$(read_pane "$wid" 300 44)

@@ -14,7 +14,7 @@ wl_copy "before start"
 sleep 0.3
 env -u QT_QPA_PLATFORM XDG_SESSION_TYPE=wayland "$program" >"$WL_RUNTIME/app.log" 2>&1 &
 APP_PID=$!
-wait_for_window TELLAVOX 20 >/dev/null || fail "no X11 window on XWayland's display"
+wid=$(wait_for_window TELLAVOX 20) || fail "no X11 window on XWayland's display"
 # sway may learn the window's title a moment after XWayland has mapped it.
 is_xwayland_window() { swaymsg -q '[shell="xwayland" title="^TELLAVOX$"] nop' 2>/dev/null; }
 for ((i = 0; i < 50 * E2E_SLOW; i++)); do is_xwayland_window && break; sleep 0.1; done
@@ -33,7 +33,12 @@ for node, floating in walk(json.load(sys.stdin), False):
     if node.get("name") == "TELLAVOX" and node.get("shell") == "xwayland":
         g = node["geometry"]
         print(node["type"], floating, "%dx%d" % (g["width"], g["height"]))')
-[[ "$placed" == "floating_con True 395x84" ]] || fail "placed as: ${placed:-not found}"
+# The size it asks for (its fixed size in the size hints): 395 wide, and the panes' 64 high
+# under a menu bar as high as the installed fonts make it.
+asked=$(xprop -id "$wid" WM_NORMAL_HINTS | sed -n 's/.*minimum size: \([0-9]*\) by \([0-9]*\).*/\1 \2/p')
+read -r AW AH <<<"$asked"
+((${AW:-0} == 395 && ${AH:-0} > 64)) || fail "the window asks for: ${asked:-no size}"
+[[ "$placed" == "floating_con True ${AW}x${AH}" ]] || fail "placed as: ${placed:-not found}"
 wait_for_request "/" 20 >/dev/null || fail "no connectivity check"
 
 spawn_as_user weston-flower >/dev/null 2>&1

@@ -17,8 +17,10 @@ is_maximized() { wm_states "$wid" | grep -qx MAXIMIZED_VERT && wm_states "$wid" 
 
 launch
 read_geometry "$wid"
+# The client area at the start, which later sizes are compared with: 395 wide (401 outer),
+# and the panes' 64 high under a menu bar as high as the installed fonts make it.
 W0=$CW H0=$CH
-((CW == 395 && CH == 84)) || fail "the window is ${CW}x${CH}, not 395x84"
+((CW == 395 && CH > 64)) || fail "the window starts at ${CW}x${CH}"
 
 # What the window manager is told: move, minimize, maximize, close; no resize handle. What
 # it allows: openbox offers maximize only to a window it may resize; there the size moves in

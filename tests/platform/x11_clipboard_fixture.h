@@ -45,9 +45,7 @@ struct Seen {
 
 class X11ClipboardTest : public ::testing::Test {
  protected:
-  static constexpr milliseconds kBound{800};
-
-  void SetUp() override { clipboard_ = MakeClipboard({kBound, size_t{16} << 20}); }
+  void SetUp() override { clipboard_ = MakeClipboard({}); }
 
   std::unique_ptr<X11Clipboard> MakeClipboard(SelectionLimits limits) {
     auto clipboard = std::make_unique<X11Clipboard>(limits);

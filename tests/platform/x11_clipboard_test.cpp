@@ -152,7 +152,7 @@ TEST_F(X11ClipboardTest, ContentFromBeforeWatchIsNotReportedButTheNextCopyIs) {
   clipboard_->StopWatching();
   auto before = Xclip("before");
   ASSERT_TRUE(testing::WaitForClipboardOwner(5000));
-  clipboard_ = MakeClipboard({kBound, size_t{16} << 20});
+  clipboard_ = MakeClipboard({});
   PumpUntil([] { return false; }, 500);
   EXPECT_TRUE(seen_.empty());
 
@@ -201,7 +201,7 @@ TEST_F(X11ClipboardTest, SetTextIsReportedAsOwnAndAPlainQtCopyIsNot) {
 }
 
 TEST_F(X11ClipboardTest, StopWatchingDuringAHungReadReturnsAtOnceAndReportsNothingMore) {
-  clipboard_ = MakeClipboard({milliseconds(10000), size_t{16} << 20});
+  clipboard_ = MakeClipboard({});
   auto hung = Owner({"hung", "30"});
   PumpUntil([] { return false; }, 200);
   auto start = Clock::now();

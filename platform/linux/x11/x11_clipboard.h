@@ -1,6 +1,7 @@
 // The clipboard on X11, read without the GUI thread: a thread of its own hears every change of
-// the CLIPBOARD selection on its own X connection and reads the text there, bounded in time
-// and size, so an owner that hangs or trickles never freezes the window. Results are handed
+// the CLIPBOARD selection on its own X connection and reads the text there, bounded in size,
+// so an owner that hangs or trickles never freezes the window; a slow owner's text counts
+// when it comes, unless a newer copy came meanwhile. Results are handed
 // to the GUI thread in order. The program's own copies go through Qt, marked by a private
 // target that tells them apart when they come back as changes.
 #pragma once

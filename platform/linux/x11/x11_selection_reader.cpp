@@ -75,7 +75,6 @@ struct X11SelectionReader::State {
   struct Read {
     xcb_window_t window = XCB_NONE;
     xcb_timestamp_t time = XCB_CURRENT_TIME;
-    Clock::time_point reportBy;  // past it, it is given up on
     Clock::time_point windowBy;  // past it, its window goes even without an answer
     enum class Stage { kTargets, kHint, kText, kIncr } stage = Stage::kTargets;
     bool wanted = true;                  // its result is still to be reported (or remembered)
@@ -135,9 +134,7 @@ struct X11SelectionReader::State {
     Read r;
     r.window = TakeWindow();
     r.time = time;
-    Clock::time_point now = Clock::now();
-    r.reportBy = now + limits.time;
-    r.windowBy = now + std::max(limits.answerWait, limits.time);
+    r.windowBy = Clock::now() + limits.answerWait;
     reads.push_back(std::move(r));
     Ask(reads.back(), targets);
   }
@@ -158,10 +155,12 @@ struct X11SelectionReader::State {
     if (r.stage == Read::Stage::kIncr) return;  // pieces come as property changes
     if (!r.wanted) {
       // Its result is dropped, but an incremental transfer is taken to its end so the owner
-      // is not left waiting for it. Four bytes tell one.
-      if (answer != XCB_NONE && TakeProperty(r, 4).type == incr) {
-        r.stage = Read::Stage::kIncr;
-        return;
+      // is not left waiting for it (unless it is too big to be started at all). Eight bytes
+      // tell one and its announced size.
+      if (answer != XCB_NONE) {
+        Property p = ReadProperty(r, 8);
+        if (p.type == incr) return StartIncr(r, p);
+        DeleteProperty(r);
       }
       return Release(r);
     }
@@ -173,30 +172,21 @@ struct X11SelectionReader::State {
       case Read::Stage::kTargets:
         return Listed(r, TakeProperty(r, kMaxTargetsBytes));
       case Read::Stage::kHint: {
-        Property p = TakeProperty(r, 64);
+        Property p = ReadProperty(r, 64);
         if (p.type == incr) {
-          // The property is now the owner's transfer: taken to its end, unreported.
-          r.stage = Read::Stage::kIncr;
-          return GiveUp(r, false);
+          // A hint too long to be one: the transfer is taken to its end, unreported.
+          GiveUp(r, false);
+          return StartIncr(r, p);
         }
+        DeleteProperty(r);
         // A password: its text is read only to be remembered, and nobody hears of it.
         r.secret = IsSecretHint(p.bytes);
         return AskNextText(r);
       }
       case Read::Stage::kText: {
-        Property p = TakeProperty(r, limits.bytes);
-        if (p.type == incr) {
-          // The first four bytes announce a lower bound of the size; taking the property off
-          // told the owner to start.
-          uint32_t announced = 0;
-          if (p.bytes.size() >= 4) {
-            std::copy_n(p.bytes.data(), 4, reinterpret_cast<char*>(&announced));
-          }
-          r.stage = Read::Stage::kIncr;
-          if (announced > limits.bytes) return GiveUp(r, false);  // and taken to its end
-          r.data.reserve(announced);
-          return;
-        }
+        Property p = ReadProperty(r, limits.bytes);
+        if (p.type == incr) return StartIncr(r, p);
+        DeleteProperty(r);
         if (!IsText(p)) {
           r.wrongType = true;
           return AskNextText(r);
@@ -248,15 +238,36 @@ struct X11SelectionReader::State {
     Ask(r, r.target);
   }
 
-  // An incremental transfer put its next piece; an empty one ends it.
+  // An owner answered with an incremental transfer, whose first four bytes announce a lower
+  // bound of its size. One announced bigger than the size bound is not started: an owner
+  // that serves one transfer at a time is free for the next program's paste at once, and the
+  // window goes, so the owner never hears from it again. Any other is started by deleting
+  // the property, and taken to its end.
+  void StartIncr(Read& r, const Property& p) {
+    uint32_t announced = 0;
+    if (p.bytes.size() >= 4) std::copy_n(p.bytes.data(), 4, reinterpret_cast<char*>(&announced));
+    if (announced > limits.bytes) {
+      GiveUp(r, false);
+      return DestroyWindowOf(r);
+    }
+    DeleteProperty(r);
+    r.stage = Read::Stage::kIncr;
+    if (r.wanted) r.data.reserve(announced);
+  }
+
+  // An incremental transfer put its next piece; an empty one ends it. Each other piece is
+  // deleted, which asks for the next; the empty one is left: the owner is done, and its
+  // deletion would reach an owner that serves another program's transfer by now as if that
+  // program had taken a piece.
   void IncrChunk(Read& r) {
     if (!r.wanted) {
       // Dropped as it comes, unread, so the owner goes on to its end.
-      if (TakeProperty(r, 0).empty) Release(r);
-      return;
+      if (ReadProperty(r, 0).empty) return Release(r);
+      return DeleteProperty(r);
     }
-    Property p = TakeProperty(r, limits.bytes - r.data.size());
+    Property p = ReadProperty(r, limits.bytes - r.data.size());
     if (p.empty) return Finish(r, std::move(r.data));
+    DeleteProperty(r);
     if (r.data.empty() && !IsText(p)) {
       r.wrongType = true;
       return GiveUp(r, true);
@@ -267,18 +278,26 @@ struct X11SelectionReader::State {
     if (r.secret) Wipe(p.bytes);
   }
 
-  // Reads the read's property, up to `maxBytes` of it, and deletes it whatever its size (an
-  // incremental transfer's owner waits for that).
+  // Reads the read's property and deletes it.
   Property TakeProperty(const Read& r, size_t maxBytes) {
+    Property p = ReadProperty(r, maxBytes);
+    DeleteProperty(r);
+    return p;
+  }
+
+  // An owner waits for the deletion: of an incremental transfer's announcement to start it,
+  // of each piece to send the next.
+  void DeleteProperty(const Read& r) { xcb_delete_property(c, r.window, property); }
+
+  // Reads the read's property, up to `maxBytes` of it, and leaves it where it is.
+  Property ReadProperty(const Read& r, size_t maxBytes) {
     // One word past the bound tells a property that fits from one that does not.
     auto words = static_cast<uint32_t>(std::min<size_t>(maxBytes / 4 + 1, UINT32_MAX / 4));
     auto reply = Take(xcb_get_property_reply(
-        c, xcb_get_property(c, 1, r.window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, words),
+        c, xcb_get_property(c, 0, r.window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, words),
         nullptr));
     Property p;
     if (!reply) return p;
-    // The server deletes it only when it was read whole.
-    if (reply->bytes_after > 0) xcb_delete_property(c, r.window, property);
     p.type = reply->type;
     p.format = reply->format;
     auto length = static_cast<size_t>(xcb_get_property_value_length(reply.get()));
@@ -321,7 +340,7 @@ struct X11SelectionReader::State {
 
   // Gives up on a read that is still waiting for its owner: it counts as a change of no text
   // (`noText`: the owner handed out something that is not text; else it may well hold text,
-  // which did not come in time or is too big), and its window waits on.
+  // which is too big), and its window waits on.
   void GiveUp(Read& r, bool noText) {
     if (!r.wanted) return;
     bool secret = r.secret;
@@ -333,8 +352,11 @@ struct X11SelectionReader::State {
     (*report)(std::move(result));
   }
 
-  // The owner's last answer is in: the window is free for another read.
+  // The owner's last answer is in: the window is free for another read, unless it took an
+  // incremental transfer. That owner listens to the window's property changes from then on
+  // (xclip takes any deletion there for one by the program it serves now): the window goes.
   void Release(Read& r) {
+    if (r.stage == Read::Stage::kIncr) return DestroyWindowOf(r);
     windows->Give(r.window);
     Erase(r);
   }
@@ -351,14 +373,14 @@ struct X11SelectionReader::State {
     reads.erase(it);
   }
 
-  // Reads whose time is up are given up on (the current one as a change of no text); those
-  // whose owner never answered within the long bound lose their window.
+  // Reads whose owner never answered within the long bound lose their window, unreported:
+  // an owner that has not answered has not said that it holds no text.
   void EndOverdue() {
     Clock::time_point now = Clock::now();
     for (size_t i = 0; i < reads.size();) {
       Read& r = reads[i];
-      if (r.wanted && now >= r.reportBy) GiveUp(r, false);
       if (now >= r.windowBy) {
+        Forsake(r);
         DestroyWindowOf(r);
       } else {
         ++i;
@@ -369,7 +391,7 @@ struct X11SelectionReader::State {
   // When the loop must wake up next for a time bound; max when nothing waits.
   Clock::time_point NextBound() const {
     Clock::time_point next = Clock::time_point::max();
-    for (const Read& r : reads) next = std::min(next, r.wanted ? r.reportBy : r.windowBy);
+    for (const Read& r : reads) next = std::min(next, r.windowBy);
     return next;
   }
 
