@@ -14,6 +14,10 @@ source "$here/../tests/e2e/xvfb.sh"
 start_xvfb
 start_server "$build/tests/e2e/e2e_server" "$here/../tests/e2e/fixtures"
 export QT_QPA_PLATFORM=xcb
+# Both programs read whole first: a file written just now is all in the page cache, and the
+# kernel then maps more of its pages at each fault than of an older one, which counts as
+# resident memory.
+cat "$base/tests/e2e/tellavox_loopback" "$build/tests/e2e/tellavox_loopback" >/dev/null
 out=$(mktemp -d)
 for ((r = 0; r < rounds; r++)); do
   "$build/bench/startup_probe" 1 TELLAVOX "$base/tests/e2e/tellavox_loopback" >>"$out/base"

@@ -143,8 +143,11 @@ TEST_F(PauseTest, StartedPausedTheEntryIsCheckedAndNoCopyIsLookedUp) {
   CopyAndWait("go");
   EXPECT_TRUE(web.AskedWords().empty());
   EXPECT_EQ(Panes(), "|");
+  // A notice about the desktop that comes meanwhile waits under the pause's.
+  app.ShowNotice(QStringLiteral("此桌面不能置顶本窗口"));
+  EXPECT_EQ(Caption(), kPausedCaption);
   app.window().pauseEntry().trigger();
-  EXPECT_EQ(Caption(), "");
+  EXPECT_EQ(Caption(), Utf8ToCp936("注意：此桌面不能置顶本窗口"));
 }
 
 class AutostartTest : public PauseTest {
@@ -244,7 +247,9 @@ TEST_F(PauseTest, StartedAtLoginOfflineTheCheckIsRetriedBeforeTheIntroduction) {
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_TRUE(process.exits.empty());
   ASSERT_TRUE(RunEventsUntil([&] { return !atLogin.Checking(); }));
-  EXPECT_GE(clock.elapsed(), kShort.retryTotalMs) << "gave up before the retries were used";
+  // A coarse timer may fire up to 5 % early.
+  EXPECT_GE(clock.elapsed(), kShort.retryTotalMs * 95 / 100)
+      << "gave up before the retries were used";
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].title, "introduction");
   EXPECT_EQ(process.exits, std::vector<int>{0});
