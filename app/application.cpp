@@ -4,11 +4,14 @@
 #include <QDir>
 #include <QMenu>
 #include <QSessionManager>
+#include <QSignalBlocker>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
+#include "app/autostart.h"
 #include "app/built_in_addresses.h"
 #include "app/connectivity.h"
 #include "app/desktop_identity.h"
@@ -38,10 +41,11 @@ Application::Application(const Platform& platform, const Addresses& addresses,
               addresses.downloadBase, durations.updateStepMs),
       commands_(window_, caption_, menu_, watcher_, platform, addresses.forumPage),
       pronouncer_(note_, copy_, platform.http, platform.sound, addresses.dictionaryVoice,
-                  durations.voiceWaitMs) {
+                  durations.voiceWaitMs),
+      durations_(durations) {
   QObject::connect(&watcher_, &ClipboardWatcher::copied, &window_,
                    [this](const ClipboardChange& change) {
-                     lookup_.OnCopied(change);
+                     if (!lookup_.OnCopied(change)) return;  // paused
                      pronouncer_.Supersede();
                      // The keys go to the transcription, so that it can be copied as soon as
                      // it comes.
@@ -76,6 +80,11 @@ Application::Application(const Platform& platform, const Addresses& addresses,
   QObject::connect(&window_, &MainWindow::wordListRequested, &window_,
                    [this] { WordList().ShowWindow(&window_); });
   lookup_.OnFinished([this](const FinishedLookup& lookup) {
+    if (tray_) {
+      const std::string& first =
+          lookup.transcriptions[0].empty() ? lookup.transcriptions[1] : lookup.transcriptions[0];
+      tray_->ShowResult(QString::fromStdString(lookup.copied), QString::fromStdString(first));
+    }
     // A lookup that gives no row makes no window either.
     if (!wordList_ && !RowToEnter(lookup)) return;
     WordList().Add(lookup);
@@ -88,7 +97,23 @@ Application::Application(const Platform& platform, const Addresses& addresses,
   QObject::connect(&window_, &MainWindow::closing, &window_, [this] {
     StopWork();
     if (wordList_) wordList_->close();
+    if (tray_) QCoreApplication::quit();  // the last window's closing no longer does
   });
+  QObject::connect(&window_.pauseEntry(), &QAction::toggled, &window_,
+                   [this](bool paused) { SetPaused(paused); });
+  // The entry shows whether the file is there; one that cannot be written or removed leaves
+  // it as it is.
+  QAction& autostart = window_.autostartEntry();
+  autostart.setChecked(AutostartEnabled());
+  QObject::connect(&autostart, &QAction::toggled, &window_, [&autostart](bool on) {
+    const bool done =
+        on ? EnableAutostart(QCoreApplication::applicationFilePath()) : DisableAutostart();
+    if (done) return;
+    const QSignalBlocker quiet(autostart);
+    autostart.setChecked(AutostartEnabled());
+  });
+  retry_.setSingleShot(true);
+  QObject::connect(&retry_, &QTimer::timeout, &window_, [this] { CheckConnection(true); });
   // Esc in the web page closes the window as Esc in its own controls does.
   webView_.SetCloseRequested([this] { window_.close(); });
   if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
@@ -97,20 +122,65 @@ Application::Application(const Platform& platform, const Addresses& addresses,
   }
 }
 
-void Application::Start() {
+void Application::Start(const StartOptions& options) {
+  if (options.paused) SetPaused(true);
   // On screen, and answering, while the check runs.
   window_.show();
+  // After the window has shown: asking the session bus for a tray host costs start-up time.
+  QTimer::singleShot(0, &window_, [this] { MakeTrayIfAvailable(); });
+  nextRetryMs_ = durations_.retryFirstMs;
+  CheckConnection(options.autostart);
+}
+
+void Application::CheckConnection(bool retry) {
   Http& http = platform_.http;
   startWork_.Run(
       [&http, url = addresses_.connectivityTest] { return CheckInternetConnection(http, url); },
-      [this](const Status& online) {
-        if (!online.ok()) {
-          commands_.ShowIntroduction();
-          platform_.process.Exit(0);
+      [this, retry](const Status& online) {
+        if (online.ok()) {
+          watcher_.Start();
+          // At login the panel may have come up after the window.
+          MakeTrayIfAvailable();
           return;
         }
-        watcher_.Start();
+        if (retry && retriedForMs_ < durations_.retryTotalMs) {
+          const int wait = std::min(nextRetryMs_, durations_.retryTotalMs - retriedForMs_);
+          retriedForMs_ += wait;
+          nextRetryMs_ *= 2;
+          retry_.start(wait);
+          return;
+        }
+        commands_.ShowIntroduction();
+        platform_.process.Exit(0);
       });
+}
+
+void Application::SetPaused(bool paused) {
+  QAction& entry = window_.pauseEntry();
+  if (entry.isChecked() != paused) {
+    const QSignalBlocker quiet(entry);
+    entry.setChecked(paused);
+  }
+  if (paused == lookup_.Paused()) return;
+  if (paused) watcher_.SettleNow();
+  lookup_.SetPaused(paused);
+  caption_.SetPaused(paused);
+  if (tray_) tray_->SetPaused(paused);
+  window_.Announce(paused ? texts::kPausedNotice : texts::kResumedNotice);
+}
+
+void Application::MakeTrayIfAvailable() {
+  if (tray_ || stopped_ || !TrayIcon::Available()) return;
+  tray_ = std::make_unique<TrayIcon>(
+      window_, window_.pauseEntry(), [this] { WordList().ShowWindow(); },
+      [this] {
+        window_.close();
+        QCoreApplication::quit();
+      });
+  tray_->SetPaused(lookup_.Paused());
+  // Hidden, the window is still the program: closing it (or 退出) ends it, closing the word
+  // list's window while it is hidden does not.
+  QGuiApplication::setQuitOnLastWindowClosed(false);
 }
 
 WordListWindow& Application::WordList() {
@@ -122,7 +192,9 @@ WordListWindow& Application::WordList() {
 }
 
 void Application::StopWork() {
+  stopped_ = true;
   startWork_.Stop();
+  retry_.stop();
   watcher_.Stop();
   lookup_.Shutdown();
   update_.Shutdown();
@@ -161,7 +233,7 @@ void FatalMeansNoWindow(QtMsgType type, const QMessageLogContext& context, const
 
 }  // namespace
 
-int RunTellavox(const char* programPath) {
+int RunTellavox(const char* programPath, const StartOptions& options) {
   // The program takes no command line: Qt sees the program name only.
   int argc = 1;
   char* argv[] = {const_cast<char*>(programPath), nullptr};
@@ -185,7 +257,7 @@ int RunTellavox(const char* programPath) {
   // when the focus next changes (XWayland on weston).
   if (!services.HearsUnfocusedCopies()) app.ShowNotice(texts::kFocusOnlyNotice);
   if (services.HearsCopiesLate()) app.ShowNotice(texts::kLateCopiesNotice);
-  app.Start();
+  app.Start(options);
   qtApp.exec();
   app.Finish();
   return 0;

@@ -6,11 +6,13 @@
 #pragma once
 
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 
 #include "app/background_work.h"
 #include "app/built_in_addresses.h"
+#include "app/command_line.h"
 #include "app/commands/commands.h"
 #include "app/copy/clipboard_watcher.h"
 #include "app/copy/current_copy.h"
@@ -21,6 +23,7 @@
 #include "app/window/main_window.h"
 #include "app/window/transcription_menu.h"
 #include "app/window/transcription_note.h"
+#include "app/window/tray_icon.h"
 #include "app/window/word_caption.h"
 #include "app/wordlist/qt_table_clipboard.h"
 #include "app/wordlist/word_list_window.h"
@@ -35,6 +38,10 @@ struct Durations {
   int voiceWaitMs = Pronouncer::kVoiceWaitMs;    // for the dictionary's recording
   int noteMs = TranscriptionNote::kTransientMs;  // a sound's or an emptied clipboard's note
   int updateStepMs = UpdateCheck::kStepMs;       // from the checking caption to the fetch
+  // Started at login, an unanswered connection check is asked again: first after
+  // retryFirstMs, each wait twice the one before, until retryTotalMs have been waited.
+  int retryFirstMs = 2000;
+  int retryTotalMs = 120000;
 };
 
 class Application {
@@ -47,10 +54,20 @@ class Application {
 
   /// Shows the window, then checks the connection on a worker, the window working meanwhile.
   /// Offline, the introduction shows and the process ends with 0; online, the clipboard is
-  /// watched from then on. Closed before the check ends, the window does neither.
-  void Start();
-  /// Whether the connection check is still out.
-  bool Checking() const { return startWork_.Busy(); }
+  /// watched from then on. Closed before the check ends, the window does neither. Started at
+  /// login (options.autostart), offline is the verdict only once the retries are used up;
+  /// options.paused starts paused. Where the desktop has a tray, the tray icon comes once the
+  /// window shows.
+  void Start(const StartOptions& options = {});
+  /// Whether the connection check is still out, or waiting to be asked again.
+  bool Checking() const { return startWork_.Busy() || retry_.isActive(); }
+  /// Paused, no change of the clipboard is looked up, shown or spoken; a copy still in its
+  /// pause came before and is looked up. The word label, the menu entries, the tray and a
+  /// screen reader say which.
+  void SetPaused(bool paused);
+  bool Paused() const { return lookup_.Paused(); }
+  /// The tray icon; none where the desktop has no tray.
+  TrayIcon* tray() { return tray_.get(); }
   /// Once the event loop has ended: stops watching and drops every late result. A fetch
   /// still out would keep a worker running, so the process then ends at once with 0, after
   /// the web view's helper has been told to quit.
@@ -63,6 +80,9 @@ class Application {
  private:
   /// No more copies are watched and no result is applied.
   void StopWork();
+  /// Asks whether the machine is online; retry: at login, asks again while retries are left.
+  void CheckConnection(bool retry);
+  void MakeTrayIfAvailable();
   /// The word list's window, made on first use: nothing of it is paid for at start-up.
   WordListWindow& WordList();
 
@@ -80,12 +100,18 @@ class Application {
   Commands commands_;
   Pronouncer pronouncer_;
   BackgroundWork startWork_;  // the connection check
+  const Durations durations_;
+  QTimer retry_;          // until the connection check is asked again
+  int retriedForMs_ = 0;  // waited so far between checks
+  int nextRetryMs_ = 0;
+  std::unique_ptr<TrayIcon> tray_;
+  bool stopped_ = false;  // the window closed, or the program is ending
   std::unique_ptr<QtTableClipboard> tableClipboard_;
   std::unique_ptr<WordListWindow> wordList_;
 };
 
 /// Creates the application object, the platform services and the window, and runs the event
 /// loop until the window closes: 0; 255 when no window could be created (no display).
-int RunTellavox(const char* programPath);
+int RunTellavox(const char* programPath, const StartOptions& options = {});
 
 }  // namespace tellavox

@@ -10,8 +10,11 @@
 
 namespace tellavox {
 
-std::optional<int> HandleCommandLine(int argc, char** argv) {
-  if (argc <= 1) return std::nullopt;  // the usual start: nothing to read
+std::optional<int> HandleCommandLine(int argc, char** argv, StartOptions* options) {
+  if (argc <= 1) {  // the usual start: nothing to read
+    if (options != nullptr) *options = {};
+    return std::nullopt;
+  }
 
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
@@ -23,7 +26,13 @@ std::optional<int> HandleCommandLine(int argc, char** argv) {
                                 QStringLiteral("Show this help and exit."));
   const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                    QStringLiteral("Show the version and exit."));
-  parser.addOptions({help, version});
+  const QCommandLineOption paused(
+      QStringLiteral("paused"), QStringLiteral("Start paused: no copy is looked up until watching "
+                                               "is resumed from the menu."));
+  const QCommandLineOption autostart(
+      QStringLiteral("autostart"),
+      QStringLiteral("Started at login: wait up to two minutes for the network."));
+  parser.addOptions({help, version, paused, autostart});
 
   bool ok = parser.parse(arguments);
   QString error = parser.errorText();
@@ -47,7 +56,8 @@ std::optional<int> HandleCommandLine(int argc, char** argv) {
     std::puts("TELLAVOX " TELLAVOX_VERSION);
     return 0;
   }
-  return std::nullopt;  // only "--", which ends the options and names none
+  if (options != nullptr) *options = {parser.isSet(paused), parser.isSet(autostart)};
+  return std::nullopt;  // the window opens
 }
 
 }  // namespace tellavox

@@ -2,6 +2,7 @@
 #include "app/command_line.h"
 
 int main(int argc, char** argv) {
-  if (auto exitCode = tellavox::HandleCommandLine(argc, argv)) return *exitCode;
-  return tellavox::RunTellavox(argv[0]);
+  tellavox::StartOptions options;
+  if (auto exitCode = tellavox::HandleCommandLine(argc, argv, &options)) return *exitCode;
+  return tellavox::RunTellavox(argv[0], options);
 }

@@ -55,6 +55,16 @@ const QString kWordListEntry = QStringLiteral("生词表(&W)…");
 const QString kTroubleMenu = QStringLiteral("软件出问题了&?");
 const QString kForumEntry = QStringLiteral("通过论坛联系我(&Quorvale)");
 const QString kRestartEntry = QStringLiteral("重启软件");
+const QString kPauseEntry = QStringLiteral("暂停取词(&P)");
+const QString kAutostartEntry = QStringLiteral("登录时启动(&L)");
+
+const QString kPausedNotice = QStringLiteral("已暂停取词");
+const QString kResumedNotice = QStringLiteral("已恢复取词");
+
+const QString kShowWindowEntry = QStringLiteral("显示窗口");
+const QString kHideWindowEntry = QStringLiteral("隐藏窗口");
+const QString kTrayWordListEntry = QStringLiteral("生词表…");
+const QString kQuitEntry = QStringLiteral("退出");
 
 const QString kSubjectJoin = QStringLiteral("：");
 const QString kResultsJoin = QStringLiteral("，");

@@ -60,6 +60,19 @@ extern const QString kWordListEntry;
 extern const QString kTroubleMenu;
 extern const QString kForumEntry;
 extern const QString kRestartEntry;
+extern const QString kPauseEntry;      // checkable: while checked no copy is looked up
+extern const QString kAutostartEntry;  // checkable: the autostart file exists
+
+// Pausing: the word label's notice and the tray's tooltip while paused; what a screen reader
+// hears on resume.
+extern const QString kPausedNotice;
+extern const QString kResumedNotice;
+
+// The tray icon's menu.
+extern const QString kShowWindowEntry;
+extern const QString kHideWindowEntry;
+extern const QString kTrayWordListEntry;
+extern const QString kQuitEntry;
 
 // What a screen reader says of the controls: names, descriptions, the join between a
 // subject and what it shows.

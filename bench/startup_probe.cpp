@@ -1,6 +1,6 @@
 // Starts a program under the current X display and measures what a user waits for: the time
 // until its window titled TITLE is mapped, and its resident memory once it is up. Also says
-// whether any QtWebEngine library is mapped into the process.
+// whether any QtWebEngine library is mapped into the process, and how many threads it runs.
 //
 //   startup_probe RUNS TITLE PROGRAM [ARGS...]
 #include <X11/Xlib.h>
@@ -30,10 +30,11 @@ bool HasTitle(Display* display, Window w, const char* title) {
   return match;
 }
 
-long ResidentKb(pid_t pid) {
+// A number from the process's status file, such as "VmRSS:" (kB) or "Threads:".
+long StatusField(pid_t pid, const std::string& field) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    if (line.rfind(field, 0) == 0) return std::stol(line.substr(field.size()));
   }
   return -1;
 }
@@ -47,7 +48,8 @@ bool MapsWebEngine(pid_t pid) {
 }
 
 // One start: milliseconds to the window being mapped (-1 when it never was within 20 s).
-double RunOnce(Display* display, const char* title, char** argv, long* rssKb, bool* webEngine) {
+double RunOnce(Display* display, const char* title, char** argv, long* rssKb, long* threads,
+               bool* webEngine) {
   XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
   XSync(display, True);
   auto start = Clock::now();
@@ -75,7 +77,8 @@ double RunOnce(Display* display, const char* title, char** argv, long* rssKb, bo
     select(fd + 1, &fds, nullptr, nullptr, &tv);
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(700));  // let it settle
-  *rssKb = ResidentKb(pid);
+  *rssKb = StatusField(pid, "VmRSS:");
+  *threads = StatusField(pid, "Threads:");
   *webEngine = MapsWebEngine(pid);
   kill(pid, SIGTERM);
   waitpid(pid, nullptr, 0);
@@ -97,26 +100,31 @@ int main(int argc, char** argv) {
   }
   std::vector<double> times;
   std::vector<long> rss;
+  std::vector<long> threads;
   bool anyWebEngine = false;
   for (int i = 0; i < runs; ++i) {
     long kb = 0;
+    long count = 0;
     bool web = false;
-    double ms = RunOnce(display, argv[2], argv + 3, &kb, &web);
+    double ms = RunOnce(display, argv[2], argv + 3, &kb, &count, &web);
     if (ms < 0) {
       std::fprintf(stderr, "%s: window never mapped\n", argv[3]);
       return 1;
     }
     times.push_back(ms);
     rss.push_back(kb);
+    threads.push_back(count);
     anyWebEngine = anyWebEngine || web;
   }
   std::sort(times.begin(), times.end());
   std::sort(rss.begin(), rss.end());
+  std::sort(threads.begin(), threads.end());
   std::printf(
       "%-12s runs=%d  mapped median %.1f ms (min %.1f, max %.1f)  RSS median %.1f MB  "
-      "webengine %s\n",
+      "threads median %ld  webengine %s\n",
       argv[2], runs, times[times.size() / 2], times.front(), times.back(),
-      rss[rss.size() / 2] / 1024.0, anyWebEngine ? "MAPPED" : "not mapped");
+      rss[rss.size() / 2] / 1024.0, threads[threads.size() / 2],
+      anyWebEngine ? "MAPPED" : "not mapped");
   XCloseDisplay(display);
   return 0;
 }

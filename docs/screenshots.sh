@@ -3,12 +3,18 @@
 # tests' fixture dictionary: after copying "hello", after a copy the dictionary has
 # nothing for, the latter under a dark theme (qt6ct's "darker" colours), where the note and the
 # caret take the theme's colours, and (against the accents test's fixtures) the two proposals:
-# "ice cream" word by word and a synthesised word. Run from a configured default build:
+# "ice cream" word by word and a synthesised word; and the tray icon's menu in xfce4-panel's
+# notification area. Run from a configured default build:
 #   bash docs/screenshots.sh build/default
 set -u
 build=${1:-build/default}
 here=$(cd "$(dirname "$0")" && pwd)
+# The panel's layout, read by its settings daemon, which the session bus starts: set before
+# the bus is.
+panel=$(mktemp -d)
+export XDG_CONFIG_HOME=$panel
 source "$here/../tests/e2e/xvfb.sh"
+source "$here/../tests/e2e/wm.sh"
 E2E_PORT=$(sed -n 's/^TELLAVOX_E2E_PORT:STRING=//p' "$build/CMakeCache.txt")
 start_xvfb
 fixtures=$(mktemp -d)
@@ -57,5 +63,24 @@ start_program "$build/tests/e2e/tellavox_loopback"
 # The proposals come after the word requests and the synthesiser's first load.
 shoot "ice cream" screenshot-word-by-word.png "ice%20cream" 2
 shoot zorbulate screenshot-synthesised.png zorbulate 3
-echo "written: $here/screenshot{,-found-nothing,-dark,-word-by-word,-synthesised}.png"
-rm -r "$fixtures"
+kill "$APP_PID"
+wait "$APP_PID" 2>/dev/null
+
+# The tray menu, opened by a right click on the icon in a top panel, over a desktop colour.
+start_wm
+xsetroot -solid "#4a6f8a"
+mkdir -p "$panel/xfce4/xfconf/xfce-perchannel-xml"
+sed -n '/^<?xml/,/^<\/channel>/p' "$here/../tests/e2e/tray_test.sh" \
+  >"$panel/xfce4/xfconf/xfce-perchannel-xml/xfce4-panel.xml"
+xfce4-panel >/dev/null 2>&1 &
+PANEL_PID=$!
+trap 'kill "$PANEL_PID" "${WM_PID:-}" 2>/dev/null; stop_all' EXIT
+sleep 3
+start_program "$build/tests/e2e/tellavox_loopback"
+move_pointer 16 16
+xdotool click 3
+sleep 1.5
+import -window root -crop 240x160+0+0 "$here/screenshot-tray-menu.png"
+xdotool key Escape
+echo "written: $here/screenshot{,-found-nothing,-dark,-word-by-word,-synthesised,-tray-menu}.png"
+rm -r "$fixtures" "$panel"

@@ -20,11 +20,19 @@ ClipboardWatcher::ClipboardWatcher(Clipboard& clipboard, int pauseMs) : clipboar
   pause_.setInterval(pauseMs);
   // A coarse timer may fire up to 5 % early or late; the pause is measured from the change.
   pause_.setTimerType(Qt::PreciseTimer);
-  connect(&pause_, &QTimer::timeout, this, [this] {
-    // Whoever handles it keeps what they need of the text; the watcher keeps nothing.
-    const ClipboardChange settledChange = std::exchange(newest_, ClipboardChange());
-    emit settled(settledChange);
-  });
+  connect(&pause_, &QTimer::timeout, this, &ClipboardWatcher::Settle);
+}
+
+void ClipboardWatcher::Settle() {
+  // Whoever handles it keeps what they need of the text; the watcher keeps nothing.
+  const ClipboardChange settledChange = std::exchange(newest_, ClipboardChange());
+  emit settled(settledChange);
+}
+
+void ClipboardWatcher::SettleNow() {
+  if (!pause_.isActive()) return;
+  pause_.stop();
+  Settle();
 }
 
 ClipboardWatcher::~ClipboardWatcher() { Stop(); }

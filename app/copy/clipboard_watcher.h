@@ -34,6 +34,8 @@ class ClipboardWatcher : public QObject {
   /// isHeld(text) says whether a change's text is what the window holds already; such a
   /// change is dropped like the program's own copies. None given: no text is.
   void SetHeld(std::function<bool(const Text&)> isHeld) { isHeld_ = std::move(isHeld); }
+  /// A change still in its pause settles now (before watching is paused: it came before).
+  void SettleNow();
 
  signals:
   /// A change with text came; whatever was started for an earlier one is out of date.
@@ -46,6 +48,7 @@ class ClipboardWatcher : public QObject {
 
  private:
   void OnChange(const ClipboardChange& change);
+  void Settle();
 
   Clipboard& clipboard_;
   QTimer pause_;

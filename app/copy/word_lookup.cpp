@@ -54,7 +54,9 @@ WordLookup::WordLookup(MainWindow& window, TranscriptionNote& note, WordCaption&
       searchUrl_(searchUrl),
       phrases_(http, phonemiser, usDictionary, work_) {}
 
-void WordLookup::OnCopied(const ClipboardChange& change) {
+bool WordLookup::OnCopied(const ClipboardChange& change) {
+  newestUnseen_ = paused_;
+  if (paused_) return false;
   copy_.Begin();
   caption_.ShowCopy(change.text);
   window_.transcriptionPane().Clear();
@@ -63,14 +65,17 @@ void WordLookup::OnCopied(const ClipboardChange& change) {
   phrases_.Cancel();
   menu_.Reset();
   answered_ = false;
+  return true;
 }
 
 void WordLookup::OnSettled(const ClipboardChange& change) {
+  if (paused_ || newestUnseen_) return;
   copy_.Settle(change.text);
   LookUpShared(copy_.SharedWord());
 }
 
 void WordLookup::OnEmptied() {
+  if (paused_) return;
   // What the window shows is the result the user may be about to paste: it stays.
   note_.ShowTransient(texts::kNoTextNote);
 }

@@ -36,8 +36,9 @@ class WordLookup {
              const PronouncingDictionary& usDictionary, const Text& searchUrl);
 
   /// A change came: its text in the word label, both panes and the note emptied, and
-  /// nothing started for an older copy is applied any more.
-  void OnCopied(const ClipboardChange& change);
+  /// nothing started for an older copy is applied any more. Gives false, and does none of
+  /// this, while paused: the change is not the window's business.
+  bool OnCopied(const ClipboardChange& change);
   /// The change settled: it becomes the current copy's, and its text is looked up on a
   /// worker, the transcription pane's note saying so meanwhile. Unless a newer copy came
   /// when its results arrive, "\r\n" + the transcription and "\r\n" + the meaning are
@@ -45,11 +46,16 @@ class WordLookup {
   /// whether the dictionary found nothing or did not answer (none: a result). No answer is
   /// written to stderr in one line, naming the word (its first 64 characters and "…" when it
   /// is longer) and why, and why is in the pane's tooltip. Without a transcription, a copy
-  /// of words gets a proposal in the note (PhraseLookup).
+  /// of words gets a proposal in the note (PhraseLookup). Nothing happens while paused, nor
+  /// for a change that came while paused (it may settle after the resume).
   void OnSettled(const ClipboardChange& change);
   /// The clipboard was emptied, or holds no text: the label, the panes and what the menu
-  /// offers stay, the note says so for a while.
+  /// offers stay, the note says so for a while. Not while paused.
   void OnEmptied();
+  /// Paused, every change is let pass unseen; what a lookup started before brings is still
+  /// shown. Resuming looks nothing up: the next change is the first seen again.
+  void SetPaused(bool paused) { paused_ = paused; }
+  bool Paused() const { return paused_; }
   /// Whether text, spaces and line breaks around it aside, is what the window holds whole: a
   /// pane's text (a blank copy, when a pane holds nothing but its line break), or the word of
   /// the label once the dictionary has answered it (copied again after no answer, it is asked
@@ -91,6 +97,8 @@ class WordLookup {
   PhraseLookup phrases_;
   std::function<void(const FinishedLookup&)> finished_;
   bool answered_ = false;  // the dictionary answered the current copy's lookup
+  bool paused_ = false;
+  bool newestUnseen_ = false;  // the newest change came while paused
 };
 
 }  // namespace tellavox

@@ -153,6 +153,10 @@ void MainWindow::BuildMenus() {
           &MainWindow::introductionRequested);
   connect(about->addAction(texts::kWordListEntry), &QAction::triggered, this,
           &MainWindow::wordListRequested);
+  pauseEntry_ = about->addAction(texts::kPauseEntry);
+  pauseEntry_->setCheckable(true);
+  autostartEntry_ = about->addAction(texts::kAutostartEntry);
+  autostartEntry_->setCheckable(true);
   QMenu* trouble = menuBar()->addMenu(texts::kTroubleMenu);
   connect(trouble->addAction(texts::kForumEntry), &QAction::triggered, this,
           &MainWindow::forumRequested);
@@ -210,6 +214,7 @@ void MainWindow::BuildControls(QWidget* client) {
   auto* spoken = new SpokenResults(*client);
   spoken->Watch(*transcriptionPane_);
   spoken->Watch(*meaningPane_);
+  stateNotice_ = new SpokenNotice(client);
   Describe(updateCaption_, texts::kUpdateCaptionName, texts::kUpdateCaptionDescription);
   updateCaption_->SetAccessibleSubject(updateCaption_->accessibleName());
   Describe(releaseNotes_, texts::kReleaseNotesName, texts::kReleaseNotesDescription);
@@ -227,6 +232,10 @@ void MainWindow::ShowControlsInSight() {
     if (!inSight && w->hasFocus()) transcriptionPane_->setFocus();
     w->setVisible(inSight);
   }
+}
+
+void MainWindow::Announce(const QString& text) {
+  if (QAccessible::isActive()) stateNotice_->Say(text);
 }
 
 void MainWindow::OpenUpdateArea(const Text& caption, const Text& notes) {

@@ -16,6 +16,9 @@
 
 namespace tellavox {
 
+class SpokenNotice;
+class WindowFrame;
+
 class MainWindow : public QMainWindow {
   Q_OBJECT
 
@@ -39,6 +42,12 @@ class MainWindow : public QMainWindow {
   QWidget& cover() { return *cover_; }
   /// The place the embedded web view fills.
   QWidget& updateView() { return *updateView_; }
+  /// The first menu's checkable entries, "暂停取词" and "登录时启动": whoever owns the
+  /// setting sets their state and follows their toggled().
+  QAction& pauseEntry() { return *pauseEntry_; }
+  QAction& autostartEntry() { return *autostartEntry_; }
+  /// Says text to a screen reader the way results are said, whichever window has the focus.
+  void Announce(const QString& text);
 
   /// The update area comes into sight, in this order: its caption, the notes (code page
   /// 936), the cover hidden, the window grown to kUpdateAreaHeight.
@@ -88,6 +97,9 @@ class MainWindow : public QMainWindow {
   QLineEdit* releaseNotes_ = nullptr;
   QWidget* cover_ = nullptr;
   QWidget* updateView_ = nullptr;
+  QAction* pauseEntry_ = nullptr;
+  QAction* autostartEntry_ = nullptr;
+  SpokenNotice* stateNotice_ = nullptr;
   WindowFrame* frame_ = nullptr;  // what the window manager is told about the frame
   int outerHeight_ = kInitialHeight;
   bool coverLifted_ = false;  // the update area has opened

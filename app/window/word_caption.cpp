@@ -37,14 +37,14 @@ void WordCaption::ShowCopy(const Text& word) {
   noticeTurn_.stop();
   othersShown_ = !word.IsEmpty();
   copyShown_ = true;
-  label_.SetCaption(word.Length() > kWholeBytes ? Beginning(word, label_) : word);
+  Put(word.Length() > kWholeBytes ? Beginning(word, label_) : word);
 }
 
 void WordCaption::ShowCommand(const Text& caption) {
   noticeTurn_.stop();
   othersShown_ = !caption.IsEmpty();
   copyShown_ = false;
-  label_.SetCaption(caption);
+  Put(caption);
 }
 
 void WordCaption::AddNotice(const QString& notice) {
@@ -60,7 +60,19 @@ void WordCaption::AddNotice(const QString& notice) {
 
 void WordCaption::ShowNotice(qsizetype index) {
   shownNotice_ = index;
-  label_.SetCaption(Utf8ToCp936((texts::kNoticePrefix + notices_[index]).toStdString()));
+  Put(Utf8ToCp936((texts::kNoticePrefix + notices_[index]).toStdString()));
+}
+
+void WordCaption::SetPaused(bool paused) {
+  paused_ = paused;
+  label_.SetCaption(paused
+                        ? Utf8ToCp936((texts::kNoticePrefix + texts::kPausedNotice).toStdString())
+                        : underneath_);
+}
+
+void WordCaption::Put(const Text& caption) {
+  underneath_ = caption;
+  if (!paused_) label_.SetCaption(caption);
 }
 
 }  // namespace tellavox

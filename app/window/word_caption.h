@@ -5,7 +5,8 @@
 // was empty, and stay in the tooltip from then on. The label has room for one notice on its
 // line: several take turns there, each whole, while the tooltip lists them all. A huge copy
 // shows as its beginning and an ellipsis, all of it on the label's line; the label keeps no
-// more of it than it shows.
+// more of it than it shows. While watching is paused the label says so over all three, and
+// what they would show comes back on resume.
 #pragma once
 
 #include <QString>
@@ -36,9 +37,16 @@ class WordCaption {
   void AddNotice(const QString& notice);
   /// Whether the label shows a copied word (rather than a command's caption or notices).
   bool ShowsCopy() const { return copyShown_ && othersShown_; }
+  /// On: the label says "注意：已暂停取词" until it is turned off, whatever is shown meanwhile.
+  void SetPaused(bool paused);
 
  private:
   void ShowNotice(qsizetype index);
+  /// What the label shows when not paused.
+  void Put(const Text& caption);
+
+  Text underneath_;  // the caption the pause covers
+  bool paused_ = false;
 
   TextLabel& label_;
   QStringList notices_;

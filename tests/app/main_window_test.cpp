@@ -166,13 +166,15 @@ TEST_F(MainWindowTest, MenusCarryTheirTextsInOrder) {
     for (QAction* item : menuAction->menu()->actions()) {
       EXPECT_FALSE(item->isSeparator());
       EXPECT_TRUE(item->shortcut().isEmpty());
-      EXPECT_FALSE(item->isCheckable());
+      // Only the settings are checkable.
+      EXPECT_EQ(item->isCheckable(),
+                item == &window.pauseEntry() || item == &window.autostartEntry());
       items.push_back(Shown(item->text()));
     }
     menus.emplace_back(Shown(menuAction->text()), items);
   }
   decltype(menus) expected = {
-      {"about", {"update", "introduction", "生词表(W)…"}},
+      {"about", {"update", "introduction", "生词表(W)…", "暂停取词(P)", "登录时启动(L)"}},
       {"软件出问题了?", {"通过论坛联系我(Quorvale)", "重启软件"}},
   };
   EXPECT_EQ(menus, expected);
@@ -183,15 +185,14 @@ TEST_F(MainWindowTest, MenuItemsRaiseTheirCommands) {
   QObject::connect(&window, &MainWindow::updateRequested, [&] { raised.push_back("update"); });
   QObject::connect(&window, &MainWindow::introductionRequested,
                    [&] { raised.push_back("introduction"); });
-  QObject::connect(&window, &MainWindow::wordListRequested,
-                   [&] { raised.push_back("word list"); });
+  QObject::connect(&window, &MainWindow::wordListRequested, [&] { raised.push_back("word list"); });
   QObject::connect(&window, &MainWindow::forumRequested, [&] { raised.push_back("forum"); });
   QObject::connect(&window, &MainWindow::restartRequested, [&] { raised.push_back("restart"); });
   for (QAction* menuAction : window.menuBar()->actions()) {
     for (QAction* item : menuAction->menu()->actions()) item->trigger();
   }
-  EXPECT_EQ(raised, (std::vector<std::string>{"update", "introduction", "word list", "forum",
-                                              "restart"}));
+  EXPECT_EQ(raised,
+            (std::vector<std::string>{"update", "introduction", "word list", "forum", "restart"}));
 }
 
 TEST_F(MainWindowTest, PanesAreEditableUtf8PanesWithoutScrollBars) {

@@ -4,9 +4,10 @@
 # user moving (hello and tomato: transcription and meaning; zorbulate, which the dictionary
 # has nothing for: the synthesised proposal), also while another window has the focus, and
 # says a failure (the dictionary gone) the same way, and a proposal too long for the pane's
-# note whole. Menus from the keyboard are said as they open; the pane's edit entries are Qt's
-# Chinese ones, under LANG=C too. Before, Orca said nothing at all after each of these copies, Alt+A opened no
-# menu (and the next Esc closed the window), F10 Right said the pane, Shift+F10 nothing.
+# note whole. Menus from the keyboard are said as they open, and so are pausing and resuming;
+# the pane's edit entries are Qt's Chinese ones, under LANG=C too. Before, Orca said nothing
+# at all after each of these copies, Alt+A opened no menu (and the next Esc closed the
+# window), F10 Right said the pane, Shift+F10 nothing.
 set -u
 program=$1 server=$2 fixtures=$3
 source "$(dirname "$0")/xvfb.sh"
@@ -74,6 +75,11 @@ press_and_listen Escape "音标"
 press_and_listen shift+F10 "朗读 英"
 press_and_listen Down "朗读 美"
 press_and_listen Escape "音标"
+# Pausing and resuming (F10, then P) are said, the focus staying where it was.
+press_and_listen F10 "about"
+press_and_listen p "已暂停取词"
+press_and_listen F10 "about"
+press_and_listen p "已恢复取词"
 
 copy_and_listen hello "[həˈləʊ]" "喂"
 copy_and_listen tomato "[təˈmɑːtəʊ]" "番茄"

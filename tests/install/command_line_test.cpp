@@ -47,10 +47,36 @@ INSTANTIATE_TEST_SUITE_P(Rows, CommandLineTest, testing::Values(
     CommandLineRow{"ArgumentAfterEnd",     {"--", "hello"},             2},
     CommandLineRow{"ValueForHelp",         {"--help=yes"},              2},
     CommandLineRow{"VersionAndArgument",   {"--version", "hello"},      2},
+    CommandLineRow{"Paused",               {"--paused"},                std::nullopt},
+    CommandLineRow{"AutostartAndPaused",   {"--autostart", "--paused"}, std::nullopt},
+    CommandLineRow{"ValueForPaused",       {"--paused=yes"},            2},
+    CommandLineRow{"PausedAndArgument",    {"--paused", "hello"},       2},
     // Qt's own options are not read either: they would change the window.
     CommandLineRow{"QtPlatformOption",     {"-platform", "offscreen"},  2}),
     [](const testing::TestParamInfo<CommandLineRow>& row) { return row.param.name; });
 // clang-format on
+
+// What the window is told of how it starts.
+TEST(CommandLineOptionsTest, PausedAndAutostartAreEachReadOnTheirOwn) {
+  const std::vector<std::pair<std::vector<std::string>, StartOptions>> rows = {
+      {{}, {false, false}},
+      {{"--paused"}, {true, false}},
+      {{"--autostart"}, {false, true}},
+      {{"--autostart", "--paused"}, {true, true}},
+  };
+  for (const auto& [given, expected] : rows) {
+    std::vector<std::string> args = {"tellavox"};
+    args.insert(args.end(), given.begin(), given.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    StartOptions options{!expected.paused, !expected.autostart};
+    EXPECT_EQ(HandleCommandLine(static_cast<int>(args.size()), argv.data(), &options),
+              std::nullopt);
+    EXPECT_EQ(options.paused, expected.paused) << args.size();
+    EXPECT_EQ(options.autostart, expected.autostart) << args.size();
+  }
+}
 
 }  // namespace
 }  // namespace tellavox
