@@ -19,9 +19,11 @@
 namespace tellavox {
 
 Application::Application(const Platform& platform, const Addresses& addresses,
-                         const QString& webViewHelper, const Durations& durations)
+                         const QString& webViewHelper, const Durations& durations,
+                         const QString& settingsFile)
     : platform_(platform),
       addresses_(addresses),
+      settings_(settingsFile),
       note_(window_.transcriptionPane(), durations.noteMs),
       caption_(window_.wordLabel()),
       menu_(window_.transcriptionPane(), note_, platform.clipboard),
@@ -49,6 +51,14 @@ Application::Application(const Platform& platform, const Addresses& addresses,
   // A clipboard manager copying a selection made in the window (all of a pane) hands the
   // window's own text back: not a copy to look up.
   watcher_.SetHeld([this](const Text& text) { return lookup_.Holds(text); });
+  // Selections are watched from the start when the user chose so in an earlier run.
+  const bool offersSelection = platform.clipboard.OffersSelection();
+  watcher_.WatchSelection(offersSelection && settings_.SelectionLookup());
+  window_.ShowSelectionLookup(offersSelection, watcher_.WatchesSelection());
+  QObject::connect(&window_, &MainWindow::selectionLookupChosen, &window_, [this](bool on) {
+    watcher_.WatchSelection(on);
+    settings_.SetSelectionLookup(on);
+  });
   QObject::connect(&window_, &MainWindow::cannotKeepAbove, &window_,
                    [this] { caption_.AddNotice(texts::kCannotKeepAboveNotice); });
   QObject::connect(&window_, &MainWindow::pronunciationRequested, &window_,
@@ -168,7 +178,8 @@ int RunTellavox(const char* programPath) {
   LinuxServices services;
   Application app({services.http(), services.clipboard(), services.dialogs(), services.process(),
                    services.urlOpener(), services.phonemiser(), services.sound()},
-                  BuiltInAddresses(), WebViewHost::DefaultHelperPath());
+                  BuiltInAddresses(), WebViewHost::DefaultHelperPath(), Durations(),
+                  Settings::DefaultPath());
   // Shown in the word label, until the first copy, where a copy made while the window has no
   // focus cannot be heard (a native Wayland window without data-control), or is heard only
   // when the focus next changes (XWayland on weston).
