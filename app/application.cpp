@@ -26,9 +26,10 @@ namespace tellavox {
 
 Application::Application(const Platform& platform, const Addresses& addresses,
                          const PronouncingDictionary& usDictionary, const QString& webViewHelper,
-                         const Durations& durations)
+                         const Durations& durations, const QString& settingsFile)
     : platform_(platform),
       addresses_(addresses),
+      settings_(settingsFile),
       window_(platform.windowFrame),
       note_(window_.transcriptionPane(), durations.noteMs),
       caption_(window_.wordLabel()),
@@ -58,6 +59,14 @@ Application::Application(const Platform& platform, const Addresses& addresses,
   // A clipboard manager copying a selection made in the window (all of a pane) hands the
   // window's own text back: not a copy to look up.
   watcher_.SetHeld([this](const Text& text) { return lookup_.Holds(text); });
+  // Selections are watched from the start when the user chose so in an earlier run.
+  const bool offersSelection = platform.clipboard.OffersSelection();
+  watcher_.WatchSelection(offersSelection && settings_.SelectionLookup());
+  window_.ShowSelectionLookup(offersSelection, watcher_.WatchesSelection());
+  QObject::connect(&window_, &MainWindow::selectionLookupChosen, &window_, [this](bool on) {
+    watcher_.WatchSelection(on);
+    settings_.SetSelectionLookup(on);
+  });
   QObject::connect(&window_, &MainWindow::cannotKeepAbove, &window_,
                    [this] { caption_.AddNotice(texts::kCannotKeepAboveNotice); });
   QObject::connect(&window_, &MainWindow::pronunciationRequested, &window_,
@@ -251,7 +260,8 @@ int RunTellavox(const char* programPath, const StartOptions& options) {
       UsDictionaryPaths(FolderOf(services.process().ExecutablePath())));
   Application app({services.http(), services.clipboard(), services.dialogs(), services.process(),
                    services.urlOpener(), services.phonemiser(), services.sound(), WindowFrameFor},
-                  BuiltInAddresses(), usDictionary, WebViewHost::DefaultHelperPath());
+                  BuiltInAddresses(), usDictionary, WebViewHost::DefaultHelperPath(), Durations(),
+                  Settings::DefaultPath());
   // Shown in the word label, until the first copy, where a copy made while the window has no
   // focus cannot be heard (a native Wayland window without data-control), or is heard only
   // when the focus next changes (XWayland on weston).

@@ -19,6 +19,7 @@
 #include "app/copy/pronouncer.h"
 #include "app/copy/word_lookup.h"
 #include "app/platform_services.h"
+#include "app/settings.h"
 #include "app/update/update_check.h"
 #include "app/window/main_window.h"
 #include "app/window/transcription_menu.h"
@@ -47,10 +48,11 @@ struct Durations {
 class Application {
  public:
   /// usDictionary: the US pronouncing dictionary the proposals ask. webViewHelper: the web
-  /// view's helper executable, started on the first address.
+  /// view's helper executable, started on the first address. settingsFile: where the user's
+  /// settings are kept (Settings::DefaultPath()); empty: they last for the run.
   Application(const Platform& platform, const Addresses& addresses,
               const PronouncingDictionary& usDictionary, const QString& webViewHelper,
-              const Durations& durations = Durations());
+              const Durations& durations = Durations(), const QString& settingsFile = QString());
 
   /// Shows the window, then checks the connection on a worker, the window working meanwhile.
   /// Offline, the introduction shows and the process ends with 0; online, the clipboard is
@@ -88,6 +90,7 @@ class Application {
 
   Platform platform_;
   const Addresses addresses_;
+  Settings settings_;
   MainWindow window_;
   TranscriptionNote note_;
   WordCaption caption_;

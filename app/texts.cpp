@@ -52,6 +52,11 @@ const QString kLateCopiesNotice = QStringLiteral("别的程序中的复制要到
 const char kRestartFailedCaption[] = "重启失败，请从桌面菜单重新启动。";
 
 const QString kWordListEntry = QStringLiteral("生词表(&W)…");
+const QString kSelectionEntry = QStringLiteral("划词取词(&S)");
+const QString kSelectionEntryTip =
+    QStringLiteral("选中（如双击）别的程序中的单词或不超过 8 个词的短语即查询，不必复制");
+const QString kSelectionUnavailableTip =
+    QStringLiteral("此桌面不让程序得知选中的文字（如 GNOME 的 Wayland 会话），请复制后查询");
 const QString kTroubleMenu = QStringLiteral("软件出问题了&?");
 const QString kForumEntry = QStringLiteral("通过论坛联系我(&Quorvale)");
 const QString kRestartEntry = QStringLiteral("重启软件");

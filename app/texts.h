@@ -57,6 +57,10 @@ extern const char kRestartFailedCaption[];
 
 // The menus (access keys marked "&").
 extern const QString kWordListEntry;
+extern const QString kSelectionEntry;
+extern const QString kSelectionEntryTip;
+/// The entry's tooltip where the desktop gives no way to hear the selection.
+extern const QString kSelectionUnavailableTip;
 extern const QString kTroubleMenu;
 extern const QString kForumEntry;
 extern const QString kRestartEntry;

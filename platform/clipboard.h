@@ -1,7 +1,8 @@
 // The clipboard as the program needs it: a notification with the text of every change of
-// its content, and a way to put text there as the program's own. An interface so tests can
-// drive changes with a fake; real ones are in platform/linux/ (X11, and Wayland's
-// data-control protocol).
+// its content, and a way to put text there as the program's own; where the desktop allows,
+// the primary selection (what is selected, without a copy) reported to the same listener.
+// An interface so tests can drive changes with a fake; real ones are in platform/linux/
+// (X11, and Wayland's data-control protocol).
 #pragma once
 
 #include <functional>
@@ -16,6 +17,9 @@ struct ClipboardChange {
   Text text;            // code page 936; empty when it holds no text or could not be read in time
   bool own = false;     // put there by this program's SetText
   bool noText = false;  // the content held no text at all (an image, a file list)
+  // A change of the primary selection, not of the clipboard; own: it was selected in one of
+  // the program's windows.
+  bool selection = false;
 };
 
 /// The content type that marks content the program put on the clipboard itself; every
@@ -47,6 +51,17 @@ class Clipboard {
   /// program copies, a phonetic transcription, is mostly beyond code page 936); the change it
   /// causes is reported with own = true.
   virtual void SetText(std::string_view utf8) = 0;
+
+  /// Whether this desktop lets the program hear the primary selection.
+  virtual bool OffersSelection() const { return false; }
+  /// On: from now on, changes of the primary selection are reported to the Watch listener
+  /// too, marked `selection` (what was selected before is not). Off: they are not, and the
+  /// selection is not watched at all. Off until asked; asking where it is not offered does
+  /// nothing.
+  virtual void WatchSelection(bool /*on*/) {}
+  /// Whether a mouse button is held down now, so a selection may still be growing under a
+  /// drag; false where that cannot be known.
+  virtual bool PointerButtonHeld() { return false; }
 };
 
 }  // namespace tellavox

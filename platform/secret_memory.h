@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,24 @@ class SecretMemory {
   size_t maxEntries_;
   std::function<Clock::time_point()> now_;
   std::vector<Entry> entries_;  // the oldest first
+};
+
+/// One SecretMemory for readers on several threads (the X11 clipboard's and primary
+/// selection's): a password marked on one is recognised when it comes back on the other.
+class SharedSecretMemory {
+ public:
+  void RememberAndWipe(std::string& text) {
+    std::lock_guard lock(mutex_);
+    memory_.RememberAndWipe(text);
+  }
+  bool IsSecret(std::string_view text) {
+    std::lock_guard lock(mutex_);
+    return memory_.IsSecret(text);
+  }
+
+ private:
+  std::mutex mutex_;
+  SecretMemory memory_;
 };
 
 }  // namespace tellavox

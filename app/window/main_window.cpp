@@ -157,6 +157,12 @@ void MainWindow::BuildMenus() {
   pauseEntry_->setCheckable(true);
   autostartEntry_ = about->addAction(texts::kAutostartEntry);
   autostartEntry_->setCheckable(true);
+  selectionEntry_ = about->addAction(texts::kSelectionEntry);
+  selectionEntry_->setCheckable(true);
+  selectionEntry_->setToolTip(texts::kSelectionEntryTip);
+  about->setToolTipsVisible(true);
+  // Only the user's choice: setting the state from outside says nothing.
+  connect(selectionEntry_, &QAction::triggered, this, &MainWindow::selectionLookupChosen);
   QMenu* trouble = menuBar()->addMenu(texts::kTroubleMenu);
   connect(trouble->addAction(texts::kForumEntry), &QAction::triggered, this,
           &MainWindow::forumRequested);
@@ -287,6 +293,13 @@ void MainWindow::SetAlwaysOnTop(bool on) {
   // which setWindowFlags() would.
   overrideWindowFlags(flags);
   if (QWindow* native = windowHandle()) native->setFlags(flags);
+}
+
+void MainWindow::ShowSelectionLookup(bool offered, bool on) {
+  selectionEntry_->setEnabled(offered);
+  selectionEntry_->setChecked(offered && on);
+  selectionEntry_->setToolTip(offered ? texts::kSelectionEntryTip
+                                      : texts::kSelectionUnavailableTip);
 }
 
 bool MainWindow::IsAlwaysOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }

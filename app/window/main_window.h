@@ -60,6 +60,10 @@ class MainWindow : public QMainWindow {
   /// On or off, without moving, resizing or activating the window.
   void SetAlwaysOnTop(bool on);
   bool IsAlwaysOnTop() const;
+  /// The first menu's 划词取词: checked or not; disabled, its tooltip saying why, where the
+  /// desktop does not offer the selection.
+  void ShowSelectionLookup(bool offered, bool on);
+  QAction& selectionEntry() { return *selectionEntry_; }
 
  signals:
   void updateRequested();        // "about" → "update"
@@ -67,6 +71,8 @@ class MainWindow : public QMainWindow {
   void wordListRequested();      // "about" → "生词表(&W)…"
   void forumRequested();         // "软件出问题了?" → "通过论坛联系我(Quorvale)"
   void restartRequested();       // "软件出问题了?" → "重启软件"
+  /// "about" → "划词取词(&S)": the user checked it (on) or unchecked it.
+  void selectionLookupChosen(bool on);
   /// The window is closing (close box, Alt+F4, Esc); it always may.
   void closing();
   /// The user asks to hear the copied word in accent (a single click on the word label asks
@@ -100,6 +106,7 @@ class MainWindow : public QMainWindow {
   QAction* pauseEntry_ = nullptr;
   QAction* autostartEntry_ = nullptr;
   SpokenNotice* stateNotice_ = nullptr;
+  QAction* selectionEntry_ = nullptr;
   WindowFrame* frame_ = nullptr;  // what the window manager is told about the frame
   int outerHeight_ = kInitialHeight;
   bool coverLifted_ = false;  // the update area has opened

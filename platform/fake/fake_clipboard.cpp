@@ -23,6 +23,10 @@ void FakeClipboard::Copy(const Text& text) { Report({text, false}); }
 
 void FakeClipboard::CopyNoText() { Report({Text(), false, true}); }
 
+void FakeClipboard::Select(const Text& text, bool own) {
+  if (selectionWatched) Report({text, own, false, true});
+}
+
 void FakeClipboard::Report(const ClipboardChange& change) {
   if (!listener_) return;
   auto listener = listener_;  // the listener may stop watching while it runs

@@ -50,7 +50,10 @@ DesktopClipboard MakeDesktopClipboard() {
       [[fallthrough]];
     case ClipboardPath::kX11:
       if (qtPlatform == "xcb") {
-        desktop.clipboard = std::make_unique<X11Clipboard>();
+        // In a Wayland session without data-control (GNOME, weston), XWayland's PRIMARY is
+        // not the selection of the native programs the user works in.
+        desktop.clipboard =
+            std::make_unique<X11Clipboard>(SelectionLimits{}, std::string(), !compositor.answered);
       } else {
         desktop.clipboard = std::make_unique<QtClipboard>();
       }

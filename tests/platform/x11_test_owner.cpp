@@ -171,7 +171,9 @@ int main(int argc, char** argv) {
   self = xcb_generate_id(c);
   xcb_create_window(c, 0, self, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                     XCB_COPY_FROM_PARENT, 0, nullptr);
-  xcb_atom_t clipboard = Atom("CLIPBOARD"), targets = Atom("TARGETS"), utf8 = Atom("UTF8_STRING"),
+  // X11_TEST_SELECTION=PRIMARY: it owns the primary selection instead.
+  const char* selection = std::getenv("X11_TEST_SELECTION");
+  xcb_atom_t clipboard = Atom(selection != nullptr ? selection : "CLIPBOARD"), targets = Atom("TARGETS"), utf8 = Atom("UTF8_STRING"),
              incr = Atom("INCR");
   xcb_set_selection_owner(c, self, clipboard, XCB_CURRENT_TIME);
   xcb_get_selection_owner_reply_t* owner =

@@ -1,5 +1,8 @@
 #include "platform/linux/wayland/wayland_clipboard.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include <unistd.h>
 #include <wayland-client.h>
 
@@ -71,7 +74,8 @@ TELLAVOX_DATA_CONTROL_CALLS(WlrCalls, zwlr_data_control)
 // order once read), and the program's own content.
 class WaylandClipboard::Session {
  public:
-  explicit Session(WaylandConnection& connection) : connection_(connection) {}
+  Session(WaylandConnection& connection, bool offersSelection)
+      : connection_(connection), offersSelection_(offersSelection) {}
   virtual ~Session() = default;
   virtual const char* ProtocolName() const = 0;
   /// Makes a source of `utf8` (with kOwnContentType beside its text types) the selection.
@@ -85,6 +89,8 @@ class WaylandClipboard::Session {
     Forget();
     listener_ = nullptr;
   }
+  bool OffersSelection() const { return offersSelection_; }
+  void WatchSelection(bool on) { selectionOn_ = on && offersSelection_; }
   void SetText(std::string_view utf8) {
     ownText_ = Utf8ToCp936(utf8);
     ownCurrent_ = true;
@@ -93,30 +99,28 @@ class WaylandClipboard::Session {
   }
 
  protected:
-  /// The selection is now `offer` (null: cleared, which is no copy).
-  void SelectionChanged(const std::shared_ptr<DataOffer>& offer) {
-    if (!offer || !listener_) return;
+  /// The selection (primary: the primary selection) is now `offer` (null: cleared, which is
+  /// no copy).
+  void SelectionChanged(const std::shared_ptr<DataOffer>& offer, bool primary = false) {
+    if (!offer || !listener_ || (primary && !selectionOn_)) return;
     const auto& types = offer->MimeTypes();
     auto has = [&](const char* type) {
       return std::find(types.begin(), types.end(), type) != types.end();
     };
     Pending& pending = pending_.emplace_back();
     pending.id = ++lastId_;
-    uint64_t id = pending.id;
-    if (has(kOwnContentType)) {
+    pending.change.selection = primary;
+    if (primary && QGuiApplication::clipboard()->ownsSelection()) {
+      // Selected in the program's window, which XWayland passed on: nothing to read.
+      pending.change.own = true;
+      pending.ready = true;
+    } else if (!primary && has(kOwnContentType)) {
       // The program's own: its SetText source, or a copy its window made through the
       // toolkit (the word list's table), which carries the same marker type.
       pending.change = {ownCurrent_ ? ownText_ : Text(), true};
       pending.ready = true;
-    } else if (has(kSecretHintMimeType)) {
-      // A password manager's copy says so in this type's value: read it before any text.
-      pending.offer = offer;
-      pending.read =
-          std::make_unique<OfferRead>(TransferLimits{64, TransferLimits{}.timeoutMs},
-                                      [this, id](OfferText hint) { Hinted(id, std::move(hint)); });
-      pending.read->StartRaw(*offer, kSecretHintMimeType);
     } else {
-      ReadText(pending, *offer);
+      ReadOffered(pending, offer, has(kSecretHintMimeType));
     }
     while (pending_.size() > kMaxPending) DropOldest();
     Report();
@@ -142,6 +146,15 @@ class WaylandClipboard::Session {
     bool secret = false;  // marked, or a text remembered as secret: never reported
   };
 
+  // A password manager's copy says so in the hint type's value: that is read before any text.
+  void ReadOffered(Pending& pending, const std::shared_ptr<DataOffer>& offer, bool hinted) {
+    if (!hinted) return ReadText(pending, *offer);
+    pending.offer = offer;
+    pending.read = std::make_unique<OfferRead>(
+        TransferLimits{64, TransferLimits{}.timeoutMs},
+        [this, id = pending.id](OfferText hint) { Hinted(id, std::move(hint)); });
+    pending.read->StartRaw(*offer, kSecretHintMimeType);
+  }
   void ReadText(Pending& pending, DataOffer& offer) {
     pending.read = std::make_unique<OfferRead>(
         TransferLimits{}, [this, id = pending.id](OfferText text) { Read(id, std::move(text)); });
@@ -188,7 +201,7 @@ class WaylandClipboard::Session {
       ClipboardChange change = std::move(pending_.front().change);
       bool secret = pending_.front().secret;
       DropOldest();
-      if (secret) continue;
+      if (secret || (change.selection && !selectionOn_)) continue;
       // The listener may stop watching, or watch anew, while it runs.
       auto listener = listener_;
       if (listener) listener(change);
@@ -218,7 +231,9 @@ class WaylandClipboard::Session {
   uint64_t lastId_ = 0;
   Text ownText_;
   bool ownCurrent_ = false;  // the selection may still be the program's own source
-  SecretMemory secrets_;
+  const bool offersSelection_;
+  bool selectionOn_ = false;  // the primary selection's changes are reported
+  SecretMemory secrets_;      // the clipboard's and the primary selection's
 };
 
 namespace {
@@ -252,8 +267,12 @@ class ProtocolOffer : public DataOffer {
 template <typename P>
 class ProtocolSession : public WaylandClipboard::Session {
  public:
-  ProtocolSession(WaylandConnection& connection, wl_seat* seat, typename P::Manager* manager)
-      : Session(connection), seat_(seat), manager_(manager), device_(P::GetDevice(manager, seat)) {
+  ProtocolSession(WaylandConnection& connection, wl_seat* seat, typename P::Manager* manager,
+                  bool offersSelection)
+      : Session(connection, offersSelection),
+        seat_(seat),
+        manager_(manager),
+        device_(P::GetDevice(manager, seat)) {
     static const typename P::DeviceListener kListener = {
         [](void* self, typename P::Device*, typename P::Offer* offer) {
           auto* session = static_cast<ProtocolSession*>(self);
@@ -267,9 +286,9 @@ class ProtocolSession : public WaylandClipboard::Session {
         },
         [](void* self, typename P::Device*) { static_cast<ProtocolSession*>(self)->Finished(); },
         [](void* self, typename P::Device*, typename P::Offer* offer) {
-          // The primary selection is not the clipboard; its offer is only let go.
           auto* session = static_cast<ProtocolSession*>(self);
           session->primary_ = session->Claim(offer);
+          session->SelectionChanged(session->primary_, true);
         }};
     P::Listen(device_, &kListener, this);
   }
@@ -345,19 +364,20 @@ class ProtocolSession : public WaylandClipboard::Session {
   std::vector<std::unique_ptr<ProtocolOffer<P>>> introduced_;  // announced, not yet claimed
   // Shared with a change whose text is read after its hint.
   std::shared_ptr<ProtocolOffer<P>> selection_;
-  std::unique_ptr<ProtocolOffer<P>> primary_;
+  std::shared_ptr<ProtocolOffer<P>> primary_;
   std::vector<Source> sources_;  // the program's own, the newest last
 };
 
 struct Globals {
   uint32_t seat = 0, ext = 0, wlr = 0;
+  uint32_t wlrVersion = 0;
   bool gtkShell = false;
 };
 
 }  // namespace
 
 std::unique_ptr<WaylandClipboard> WaylandClipboard::Connect(int timeoutMs,
-                                                           WaylandCompositor* seen) {
+                                                            WaylandCompositor* seen) {
   const char* name = std::getenv("WAYLAND_DISPLAY");
   if (!name || !*name) return nullptr;
   auto connection = WaylandConnection::Open(name);
@@ -365,11 +385,14 @@ std::unique_ptr<WaylandClipboard> WaylandClipboard::Connect(int timeoutMs,
   wl_registry* registry = wl_display_get_registry(connection->Display());
   Globals globals;
   static const wl_registry_listener kListener = {
-      [](void* data, wl_registry*, uint32_t id, const char* interface, uint32_t) {
+      [](void* data, wl_registry*, uint32_t id, const char* interface, uint32_t version) {
         auto* found = static_cast<Globals*>(data);
         if (!found->seat && std::strcmp(interface, wl_seat_interface.name) == 0) found->seat = id;
         if (std::strcmp(interface, ExtCalls::kGlobal) == 0) found->ext = id;
-        if (std::strcmp(interface, WlrCalls::kGlobal) == 0) found->wlr = id;
+        if (std::strcmp(interface, WlrCalls::kGlobal) == 0) {
+          found->wlr = id;
+          found->wlrVersion = version;
+        }
         if (std::strcmp(interface, "gtk_shell1") == 0) found->gtkShell = true;
       },
       [](void*, wl_registry*, uint32_t) {}};
@@ -380,15 +403,17 @@ std::unique_ptr<WaylandClipboard> WaylandClipboard::Connect(int timeoutMs,
   if (answered && globals.seat && (globals.ext || globals.wlr)) {
     auto* seat =
         static_cast<wl_seat*>(wl_registry_bind(registry, globals.seat, &wl_seat_interface, 1));
-    // Version 1 of either: the clipboard's selection is all the program watches.
+    // ext's first version has the primary selection; wlr's has it from version 2.
     if (globals.ext) {
       auto* manager = static_cast<ExtCalls::Manager*>(
           wl_registry_bind(registry, globals.ext, ExtCalls::kManagerInterface, 1));
-      session = std::make_unique<ProtocolSession<ExtCalls>>(*connection, seat, manager);
+      session = std::make_unique<ProtocolSession<ExtCalls>>(*connection, seat, manager, true);
     } else {
+      const uint32_t version = std::min<uint32_t>(globals.wlrVersion, 2);
       auto* manager = static_cast<WlrCalls::Manager*>(
-          wl_registry_bind(registry, globals.wlr, WlrCalls::kManagerInterface, 1));
-      session = std::make_unique<ProtocolSession<WlrCalls>>(*connection, seat, manager);
+          wl_registry_bind(registry, globals.wlr, WlrCalls::kManagerInterface, version));
+      session =
+          std::make_unique<ProtocolSession<WlrCalls>>(*connection, seat, manager, version >= 2);
     }
   }
   wl_registry_destroy(registry);
@@ -416,6 +441,10 @@ void WaylandClipboard::Watch(std::function<void(const ClipboardChange&)> changed
 void WaylandClipboard::StopWatching() { session_->StopWatching(); }
 
 void WaylandClipboard::SetText(std::string_view utf8) { session_->SetText(utf8); }
+
+bool WaylandClipboard::OffersSelection() const { return session_->OffersSelection(); }
+
+void WaylandClipboard::WatchSelection(bool on) { session_->WatchSelection(on); }
 
 const char* WaylandClipboard::ProtocolName() const { return session_->ProtocolName(); }
 

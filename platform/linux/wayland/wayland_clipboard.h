@@ -3,7 +3,8 @@
 // it hears every change of the seat's selection whether or not a window of the program has
 // the focus, which is what a Wayland client (and, on most compositors, an X11 client under
 // XWayland) cannot. Each change's text is read from the source through a pipe, bounded in
-// size and time, without blocking the GUI thread.
+// size and time, without blocking the GUI thread. The seat's primary selection is read the
+// same way while asked to, where the compositor's protocol has it.
 #pragma once
 
 #include <memory>
@@ -38,6 +39,11 @@ class WaylandClipboard : public Clipboard {
   void Watch(std::function<void(const ClipboardChange&)> changed) override;
   void StopWatching() override;
   void SetText(std::string_view utf8) override;
+  /// Where the protocol in use has the primary selection (ext_data_control_v1, and version 2
+  /// of zwlr_data_control_v1). A selection the program's own window made (through XWayland,
+  /// while Qt owns the X selection) is reported own.
+  bool OffersSelection() const override;
+  void WatchSelection(bool on) override;
 
   /// The data-control global in use, e.g. "ext_data_control_manager_v1".
   const char* ProtocolName() const;

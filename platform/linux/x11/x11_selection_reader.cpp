@@ -55,10 +55,11 @@ struct X11SelectionReader::State {
   xcb_window_t root = XCB_NONE;
   xcb_window_t listener = XCB_NONE;
   uint8_t xfixesFirstEvent = 0;
-  xcb_atom_t clipboard = XCB_NONE, targets = XCB_NONE, incr = XCB_NONE, property = XCB_NONE,
+  xcb_atom_t selection = XCB_NONE, targets = XCB_NONE, incr = XCB_NONE, property = XCB_NONE,
              marker = XCB_NONE, secretHint = XCB_NONE;
   SelectionLimits limits;
-  SecretMemory secrets;
+  SelectionSource source;
+  std::shared_ptr<SharedSecretMemory> secrets;
 
   // What one answer put in the read's property.
   struct Property {
@@ -109,13 +110,13 @@ struct X11SelectionReader::State {
       auto* e = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(ev);
       // An owner giving the selection up (owner none) leaves what the user copied last where
       // it is on screen.
-      if (e->selection == clipboard && e->owner != XCB_NONE) {
-        OwnerChanged(e->timestamp);
+      if (e->selection == selection && e->owner != XCB_NONE) {
+        OwnerChanged(e->timestamp, e->owner);
       }
     } else if (type == XCB_SELECTION_NOTIFY) {
       auto* e = reinterpret_cast<const xcb_selection_notify_event_t*>(ev);
       Read* r = Find(e->requestor);
-      if (r != nullptr && e->selection == clipboard) Answered(*r, e->property);
+      if (r != nullptr && e->selection == selection) Answered(*r, e->property);
     } else if (type == XCB_PROPERTY_NOTIFY) {
       auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(ev);
       Read* r = Find(e->window);
@@ -126,7 +127,7 @@ struct X11SelectionReader::State {
     }
   }
 
-  void OwnerChanged(xcb_timestamp_t time) {
+  void OwnerChanged(xcb_timestamp_t time, xcb_window_t owner) {
     // Older reads are left to finish, unreported; a secret one still has its text taken.
     for (Read& older : reads) {
       if (!older.secret) Forsake(older);
@@ -134,6 +135,7 @@ struct X11SelectionReader::State {
     Read r;
     r.window = TakeWindow();
     r.time = time;
+    r.own = source.ownClientMask != 0 && (owner & ~source.ownClientMask) == source.ownClientBase;
     r.windowBy = Clock::now() + limits.answerWait;
     reads.push_back(std::move(r));
     Ask(reads.back(), targets);
@@ -147,7 +149,7 @@ struct X11SelectionReader::State {
   }
 
   void Ask(const Read& r, xcb_atom_t target) {
-    xcb_convert_selection(c, r.window, clipboard, target, property, r.time);
+    xcb_convert_selection(c, r.window, selection, target, property, r.time);
   }
 
   // The owner answered a request of `r`; `answer` is where it put the data, or none.
@@ -210,7 +212,7 @@ struct X11SelectionReader::State {
     auto has = [&](xcb_atom_t a) {
       return std::find(offered.begin(), offered.end(), a) != offered.end();
     };
-    r.own = has(marker);
+    r.own = r.own || has(marker);
     for (xcb_atom_t a : texts.Asked()) {
       if (has(a)) r.candidates.push_back(a);
     }
@@ -315,10 +317,10 @@ struct X11SelectionReader::State {
     const bool large = bytes.size() > kLargeBytes;
     std::string utf8 = texts.ToUtf8(r.target, r.type, std::move(bytes));
     if (r.secret) {
-      secrets.RememberAndWipe(utf8);
+      secrets->RememberAndWipe(utf8);
       return Release(r);
     }
-    if (secrets.IsSecret(utf8)) {  // a password put back without its mark
+    if (secrets->IsSecret(utf8)) {  // a password put back without its mark
       Wipe(utf8);
       return Release(r);
     }
@@ -407,9 +409,12 @@ X11SelectionReader::~X11SelectionReader() = default;
 
 std::unique_ptr<X11SelectionReader> X11SelectionReader::Open(const std::string& display,
                                                              const std::string& ownMarker,
-                                                             SelectionLimits limits) {
+                                                             SelectionLimits limits,
+                                                             SelectionSource source) {
   auto s = std::make_unique<State>();
   s->limits = limits;
+  s->secrets = source.secrets ? source.secrets : std::make_shared<SharedSecretMemory>();
+  s->source = std::move(source);
   // Through Xlib, whose text conversions (COMPOUND_TEXT) need its Display; the events are
   // xcb's.
   s->display = XOpenDisplay(display.empty() ? nullptr : display.c_str());
@@ -433,7 +438,7 @@ std::unique_ptr<X11SelectionReader> X11SelectionReader::Open(const std::string& 
   s->windows.emplace(s->c, s->root, kWindows);
 
   // Interned through Xlib, so that its own atom cache holds those its conversions look up.
-  const char* names[] = {"CLIPBOARD",
+  const char* names[] = {s->source.name.c_str(),
                          "TARGETS",
                          "UTF8_STRING",
                          "text/plain;charset=utf-8",
@@ -446,7 +451,7 @@ std::unique_ptr<X11SelectionReader> X11SelectionReader::Open(const std::string& 
                          ownMarker.c_str(),
                          kSecretHintMimeType};
   X11TextTargets& t = s->texts;
-  xcb_atom_t* atoms[] = {&s->clipboard, &s->targets,     &t.utf8String, &t.textPlainUtf8,
+  xcb_atom_t* atoms[] = {&s->selection, &s->targets,     &t.utf8String, &t.textPlainUtf8,
                          &t.text,       &t.compoundText, &t.textPlain,  &t.cString,
                          &s->incr,      &s->property,    &s->marker,    &s->secretHint};
   static_assert(std::size(names) == std::size(atoms));
@@ -461,7 +466,7 @@ std::unique_ptr<X11SelectionReader> X11SelectionReader::Open(const std::string& 
   xcb_create_window(s->c, 0, s->listener, s->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                     XCB_COPY_FROM_PARENT, 0, nullptr);
   // Only a new owner is a copy: the owner's window or client going away is not asked for.
-  xcb_xfixes_select_selection_input(s->c, s->listener, s->clipboard,
+  xcb_xfixes_select_selection_input(s->c, s->listener, s->selection,
                                     XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER);
   // A round trip: once it is back, the server tells us of every later change.
   if (!Take(xcb_get_input_focus_reply(s->c, xcb_get_input_focus(s->c), nullptr))) return nullptr;
