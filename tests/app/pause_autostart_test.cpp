@@ -22,6 +22,7 @@
 #include "platform/fake/fake_process.h"
 #include "platform/fake/fake_sound.h"
 #include "platform/fake/fake_url_opener.h"
+#include "platform/linux/window_frame_for.h"
 #include "tests/app/test_web.h"
 
 namespace tellavox {
@@ -63,8 +64,10 @@ class PauseTest : public ::testing::Test {
   FakeUrlOpener urlOpener;
   FakePhonemiser phonemiser;
   FakeSound sound;
-  Application app{{http, clipboard, dialogs, process, urlOpener, phonemiser, sound},
+  PronouncingDictionary noEntries{std::string_view()};
+  Application app{{http, clipboard, dialogs, process, urlOpener, phonemiser, sound, WindowFrameFor},
                   web.addresses,
+                  noEntries,
                   QStringLiteral("/nonexistent/tellavox_webview"),
                   kShort};
 };
@@ -180,8 +183,9 @@ TEST_F(AutostartTest, TheEntryWritesTheFileAndRemovesIt) {
 
 TEST_F(AutostartTest, TheEntryShowsAFileThereAtTheStartAndOneThatCannotBeWritten) {
   ASSERT_TRUE(EnableAutostart(QStringLiteral("/usr/bin/tellavox")));
-  Application again({http, clipboard, dialogs, process, urlOpener, phonemiser, sound},
-                    web.addresses, QStringLiteral("/nonexistent/tellavox_webview"), kShort);
+  Application again(
+      {http, clipboard, dialogs, process, urlOpener, phonemiser, sound, WindowFrameFor},
+      web.addresses, noEntries, QStringLiteral("/nonexistent/tellavox_webview"), kShort);
   EXPECT_TRUE(again.window().autostartEntry().isChecked());
   ASSERT_TRUE(DisableAutostart());
   ASSERT_TRUE(QDir(config.path() + QStringLiteral("/autostart")).removeRecursively());
@@ -237,8 +241,9 @@ TEST_F(PauseTest, StartedAtLoginOfflineTheCheckIsRetriedBeforeTheIntroduction) {
   Addresses offline = web.addresses;
   offline.connectivityTest =
       Text(std::string_view("http://127.0.0.1:" + std::to_string(testing::ClosedPort()) + "/"));
-  Application atLogin({http, clipboard, dialogs, process, urlOpener, phonemiser, sound}, offline,
-                      QStringLiteral("/nonexistent/tellavox_webview"), kShort);
+  Application atLogin(
+      {http, clipboard, dialogs, process, urlOpener, phonemiser, sound, WindowFrameFor}, offline,
+      noEntries, QStringLiteral("/nonexistent/tellavox_webview"), kShort);
   QElapsedTimer clock;
   clock.start();
   atLogin.Start({/*paused=*/false, /*autostart=*/true});
@@ -260,8 +265,9 @@ TEST_F(PauseTest, StartedAtLoginAndClosedWhileWaitingNothingMoreHappens) {
   Addresses offline = web.addresses;
   offline.connectivityTest =
       Text(std::string_view("http://127.0.0.1:" + std::to_string(testing::ClosedPort()) + "/"));
-  Application atLogin({http, clipboard, dialogs, process, urlOpener, phonemiser, sound}, offline,
-                      QStringLiteral("/nonexistent/tellavox_webview"), kShort);
+  Application atLogin(
+      {http, clipboard, dialogs, process, urlOpener, phonemiser, sound, WindowFrameFor}, offline,
+      noEntries, QStringLiteral("/nonexistent/tellavox_webview"), kShort);
   atLogin.Start({/*paused=*/false, /*autostart=*/true});
   RunEventsFor(kShort.retryFirstMs + kShort.retryFirstMs / 2);
   ASSERT_TRUE(atLogin.Checking());

@@ -244,7 +244,7 @@ TEST_F(ProposalTest, AMissingUsDictionaryIsSaidOnceOnStderrAndInEachProposalsToo
   for (const char* word : {"zorb", "glib"}) {
     SCOPED_TRACE(word);
     NewCopy();
-    withoutFile.LookUp(word);
+    withoutFile.OnSettled({.text = word});
     ASSERT_TRUE(RunEventsUntil([&] { return !withoutFile.Busy() && !pane().Note().isEmpty(); }));
     ASSERT_TRUE(RunEventsUntil([&] { return pane().toolTip().contains(QStringLiteral("美")); }));
     EXPECT_TRUE(
@@ -259,7 +259,7 @@ TEST_F(ProposalTest, AMissingUsDictionaryIsSaidOnceOnStderrAndInEachProposalsToo
 
   // A dictionary that was read says nothing.
   NewCopy();
-  lookup.LookUp("zorb");
+  lookup.OnSettled({.text = "zorb"});
   ASSERT_TRUE(RunUntilIdle());
   ASSERT_TRUE(RunEventsUntil([&] { return pane().toolTip().contains(QStringLiteral("美")); }));
   EXPECT_FALSE(pane().toolTip().contains(QStringLiteral("无法读取")));

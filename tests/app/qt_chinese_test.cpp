@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "app/window/main_window.h"
+#include "platform/linux/window_frame_for.h"
 
 namespace tellavox {
 namespace {
@@ -52,7 +53,7 @@ TEST(QtChinese, QtsOwnTextsAndThePanesEditMenuReadChinese) {
   const QStringList chinese = {"撤消(&U)", "重做(&R)", "剪切(&T)", "复制(&C)",
                                "粘贴(&P)", "删除",     "全选"};
   EXPECT_EQ(lineTexts, chinese);
-  MainWindow window;
+  MainWindow window{WindowFrameFor};
   for (ResultPane* pane : {&window.transcriptionPane(), &window.meaningPane()}) {
     std::unique_ptr<QMenu> menu(pane->CreateContextMenu());
     EXPECT_EQ(EntryTexts(*menu), chinese) << pane->objectName().toStdString();

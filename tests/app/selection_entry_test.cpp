@@ -18,6 +18,7 @@
 #include "platform/fake/fake_process.h"
 #include "platform/fake/fake_sound.h"
 #include "platform/fake/fake_url_opener.h"
+#include "platform/linux/window_frame_for.h"
 #include "tests/app/test_web.h"
 
 namespace tellavox {
@@ -32,8 +33,9 @@ class SelectionEntryTest : public ::testing::Test {
 
   std::unique_ptr<Application> Make() {
     return std::make_unique<Application>(
-        Platform{http, clipboard, dialogs, process, urlOpener, phonemiser, sound}, web.addresses,
-        QStringLiteral("/nonexistent/tellavox_webview"), Durations{100, 300, 300, 5}, file);
+        Platform{http, clipboard, dialogs, process, urlOpener, phonemiser, sound, WindowFrameFor},
+        web.addresses, noEntries, QStringLiteral("/nonexistent/tellavox_webview"),
+        Durations{100, 300, 300, 5}, file);
   }
   bool StartOnline(Application& app) {
     app.Start();
@@ -44,6 +46,7 @@ class SelectionEntryTest : public ::testing::Test {
     ASSERT_TRUE(QFile::exists(file));
   }
 
+  PronouncingDictionary noEntries{std::string_view()};
   QTemporaryDir dir;
   QString file = dir.path() + QStringLiteral("/tellavox/tellavox.conf");
   TestWeb web;

@@ -11,6 +11,7 @@
 
 #include "app/texts.h"
 #include "app/window/main_window.h"
+#include "platform/linux/window_frame_for.h"
 #include "platform/codepage.h"
 
 namespace tellavox {
@@ -39,7 +40,7 @@ class LabelFitTest : public ::testing::TestWithParam<int> {
     // The family a system font setting (qt6ct) gives in the end-to-end tests; 0: Qt's own.
     if (GetParam() > 0)
       QApplication::setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), GetParam()));
-    window_ = std::make_unique<MainWindow>();
+    window_ = std::make_unique<MainWindow>(WindowFrameFor);
     window_->show();
     QApplication::processEvents();
   }
@@ -90,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(SystemFontSizes, LabelFitTest, ::testing::Values(0, 9, 
 
 // What fits is drawn in the label's own font: at the usual sizes nothing changes.
 TEST(LabelFit, AFittingLineKeepsTheLabelsFont) {
-  MainWindow window;
+  MainWindow window{WindowFrameFor};
   window.show();
   TextLabel& word = window.wordLabel();
   word.SetCaption("hello");
