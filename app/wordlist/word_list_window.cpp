@@ -69,6 +69,13 @@ QString ExportFolder() {
   return QDir::homePath();
 }
 
+// What a window kept above covers: its frame, and a margin for frame the desktop drew later
+// than Qt read it (openbox's resize handle under the main window, 4 pixels, is not in it).
+QRect Covered(const QWidget& keptAbove) {
+  constexpr int kMargin = 8;
+  return keptAbove.frameGeometry().marginsAdded(QMargins(kMargin, kMargin, kMargin, kMargin));
+}
+
 }  // namespace
 
 WordListWindow::WordListWindow(TableClipboard& clipboard, std::string storePath,
@@ -168,9 +175,13 @@ void WordListWindow::Add(const FinishedLookup& lookup) {
 
 void WordListWindow::ShowWindow(const QWidget* keptAbove) {
   if (isMinimized()) showNormal();
+  keptAbove_ = keptAbove;
   if (keptAbove != nullptr && keptAbove->isVisible() &&
-      (!placed_ || frameGeometry().intersects(keptAbove->frameGeometry()))) {
+      (!placed_ || frameGeometry().intersects(Covered(*keptAbove)))) {
+    // Placed with its frame guessed; once the desktop has framed it, placed again where the
+    // real frame differs enough to matter (a resize handle the other window lacks).
     PlaceBeside(*keptAbove);
+    checkFrame_ = true;
   }
   show();
   raise();
@@ -188,11 +199,34 @@ void WordListWindow::PlaceBeside(const QWidget& keptAbove) {
                        outer.right() - inner.right(), outer.bottom() - inner.bottom());
   const QScreen* screen = keptAbove.screen();
   if (screen == nullptr) return;
-  const QRect placed = PlaceUncovered(keptAbove.frameGeometry(), screen->availableGeometry(),
+  const QRect placed = PlaceUncovered(Covered(keptAbove), screen->availableGeometry(),
                                       size().grownBy(frame), minimumSizeHint().grownBy(frame));
   resize(placed.size().shrunkBy(frame));
   move(placed.topLeft());  // a window's position is its frame's
   placed_ = true;
+}
+
+void WordListWindow::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  CheckPlacement();
+}
+
+void WordListWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  CheckPlacement();
+}
+
+void WordListWindow::CheckPlacement() {
+  if (!checkFrame_ || !isVisible() || keptAbove_ == nullptr || keptAbove_->screen() == nullptr) {
+    return;
+  }
+  const QRect outer = frameGeometry();
+  if (outer == geometry()) return;  // not framed yet
+  checkFrame_ = false;              // once: a desktop that keeps moving it has its way
+  const QRect screen = keptAbove_->screen()->availableGeometry();
+  if (outer.intersects(Covered(*keptAbove_)) || !screen.contains(outer)) {
+    PlaceBeside(*keptAbove_);
+  }
 }
 
 std::vector<size_t> WordListWindow::SelectedPlaces() const {

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QWidget>
@@ -75,12 +76,17 @@ class WordListWindow : public QWidget {
   /// A row entered (after Add), for whoever counts or shows it.
   void rowAdded();
 
+ protected:
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   void BuildControls();
   void Export();
   void OnKeptToggled(bool checked);
   void Say(const QString& text);
   void PlaceBeside(const QWidget& keptAbove);
+  void CheckPlacement();
   void OpenStore();
   void CloseStore();
   std::vector<size_t> SelectedPlaces() const;
@@ -99,6 +105,8 @@ class WordListWindow : public QWidget {
   QLabel* status_ = nullptr;
   SpokenNotice* notice_ = nullptr;
   bool placed_ = false;  // placed beside a window kept above once: its own frame is known
+  QPointer<const QWidget> keptAbove_;
+  bool checkFrame_ = false;  // placed with a guessed frame, not checked against the real one
 };
 
 }  // namespace tellavox
