@@ -21,20 +21,20 @@ const std::array<QString, 2> kAccentNames = {QStringLiteral("英"), QStringLiter
 const QString kCopyEntry = QStringLiteral("复制 %1 %2");
 const QString kCopiedWhatTip = QStringLiteral("已复制 %1");
 const std::array<QString, 2> kPlayEntries = {QStringLiteral("朗读 英"), QStringLiteral("朗读 美")};
-QString SourceMark(RowSource source) {
+QString SourceMark(TranscriptionSource source) {
   switch (source) {
-    case RowSource::kNone:
-    case RowSource::kDictionary:
+    case TranscriptionSource::kNone:
+    case TranscriptionSource::kOnlineDictionary:
       return QString();
-    case RowSource::kPronouncingDictionary:
+    case TranscriptionSource::kPronouncingDictionary:
       return QStringLiteral("词库");
-    case RowSource::kWordByWord:
+    case TranscriptionSource::kWordByWord:
       return QStringLiteral("逐词");
-    case RowSource::kPartlySynthesised:
+    case TranscriptionSource::kPartlySynthesised:
       return QStringLiteral("逐词（含合成）");
-    case RowSource::kSynthesised:
+    case TranscriptionSource::kSynthesised:
       return QStringLiteral("合成");
-    case RowSource::kWordByWordWithEntries:
+    case TranscriptionSource::kWordByWordWithEntries:
       return QStringLiteral("逐词（含词库）");
   }
   return QString();

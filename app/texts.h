@@ -39,7 +39,7 @@ extern const QString kCopiedWhatTip;               // "已复制 %1": what was c
 extern const std::array<QString, 2> kPlayEntries;  // "朗读 英", "朗读 美"
 /// The mark before a transcription from source, where the menu, the note and the word list
 /// show it; "" for none and for the dictionary's own.
-QString SourceMark(RowSource source);
+QString SourceMark(TranscriptionSource source);
 /// The tooltip's line on what the pronouncing dictionary's mark means, where it shows.
 extern const QString kPronouncingDictionaryExplained;
 /// The tooltip's line while the US dictionary cannot be read; %1: why.

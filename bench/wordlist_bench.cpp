@@ -33,7 +33,7 @@ FinishedLookup Lookup(const std::string& word) {
   FinishedLookup l;
   l.copied = word;
   l.transcriptions = {"[ˈwɜːd " + word + "]", "[ˈwɝd " + word + "]"};
-  l.sources = {RowSource::kDictionary, RowSource::kSynthesised};
+  l.sources = {TranscriptionSource::kOnlineDictionary, TranscriptionSource::kSynthesised};
   l.meaning = "n. 单词；话语；消息 " + word;
   return l;
 }

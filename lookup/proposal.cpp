@@ -230,11 +230,7 @@ std::string Bracketed(std::string_view bare) {
 
 SourcedTranscription FromOnlineDictionary(std::string transcription) {
   if (html::TrimSpace(BareTranscription(transcription)).empty()) return {};
-  SourcedTranscription online;
-  online.source = TranscriptionSource::kOnlineDictionary;
-  online.transcription = std::move(transcription);
-  online.hasOnlineWords = true;
-  return online;
+  return {TranscriptionSource::kOnlineDictionary, std::move(transcription)};
 }
 
 std::string BritishStyle(std::string_view styled, std::string_view spelling,
@@ -268,7 +264,6 @@ SourcedTranscription ProposeTranscription(std::string_view copiedWord, Accent ac
       proposal.transcription =
           Bracketed(KeepParts(BareTranscription(entry.transcription),
                               PartSounds(utf8, accent, usDictionary, phonemiser), accent));
-      proposal.hasDictionaryWords = true;
       return proposal;
     }
   }
@@ -288,23 +283,35 @@ SourcedTranscription ProposeTranscription(std::string_view copiedWord, Accent ac
                                PartSounds(utf8, accent, usDictionary, phonemiser), accent));
   proposal.source = TranscriptionSource::kSynthesised;
   proposal.transcription = std::move(styled);
-  proposal.hasSynthesisedWords = true;
   return proposal;
 }
 
 SourcedTranscription JoinWordByWord(const std::vector<SourcedTranscription>& words) {
-  SourcedTranscription joined;
   std::vector<std::string> parts;
+  size_t synthesised = 0;
+  size_t fromEntries = 0;
   for (const SourcedTranscription& word : words) {
     if (word.source == TranscriptionSource::kNone) return {};
     parts.push_back(word.transcription);
-    joined.hasOnlineWords = joined.hasOnlineWords || word.hasOnlineWords;
-    joined.hasDictionaryWords = joined.hasDictionaryWords || word.hasDictionaryWords;
-    joined.hasSynthesisedWords = joined.hasSynthesisedWords || word.hasSynthesisedWords;
+    synthesised += word.source == TranscriptionSource::kSynthesised;
+    fromEntries += word.source == TranscriptionSource::kPronouncingDictionary;
   }
+  SourcedTranscription joined;
   joined.transcription = JoinTranscriptions(parts);
   if (joined.transcription.empty()) return {};
-  joined.source = TranscriptionSource::kWordByWord;
+  if (words.size() == 1) {
+    joined.source = words.front().source;
+  } else if (synthesised == parts.size()) {
+    joined.source = TranscriptionSource::kSynthesised;
+  } else if (fromEntries == parts.size()) {
+    joined.source = TranscriptionSource::kPronouncingDictionary;
+  } else if (synthesised > 0) {
+    joined.source = TranscriptionSource::kPartlySynthesised;
+  } else if (fromEntries > 0) {
+    joined.source = TranscriptionSource::kWordByWordWithEntries;
+  } else {
+    joined.source = TranscriptionSource::kWordByWord;
+  }
   return joined;
 }
 

@@ -12,28 +12,18 @@
 #include <vector>
 
 #include "lookup/pronouncing_dictionary.h"
+#include "lookup/transcription_source.h"
 #include "platform/accent.h"
 #include "platform/phonemiser.h"
 
 namespace tellavox {
 
-/// Where a transcription came from.
-enum class TranscriptionSource {
-  kNone,                   // nothing could be proposed
-  kOnlineDictionary,       // the online dictionary's page
-  kPronouncingDictionary,  // the US pronouncing dictionary: an entry or an inflection of one
-  kSynthesised,            // the synthesiser, in the dictionary's style
-  kWordByWord,             // a phrase: its words' transcriptions joined
-};
-
+/// A transcription and where it came from.
 struct SourcedTranscription {
   TranscriptionSource source = TranscriptionSource::kNone;
   std::string transcription;  // "[…]", UTF-8; empty with kNone
-  // Word by word: where its words' transcriptions came from (a single word's source is
-  // counted here too, so a joined phrase can tell).
-  bool hasOnlineWords = false;
-  bool hasDictionaryWords = false;
-  bool hasSynthesisedWords = false;
+
+  bool operator==(const SourcedTranscription&) const = default;
 };
 
 /// The online dictionary's transcription of a word ("" gives kNone).
@@ -49,8 +39,11 @@ SourcedTranscription ProposeTranscription(std::string_view copiedWord, Accent ac
                                           const PronouncingDictionary& usDictionary,
                                           Phonemiser& phonemiser);
 
-/// A phrase's words' transcriptions, in its order, joined into one word-by-word proposal that
-/// says which sources its words came from; kNone when any word has none.
+/// A phrase's words' transcriptions, in its order, joined into one proposal whose source says
+/// where its words came from: kSynthesised or kPronouncingDictionary when every word did,
+/// else kPartlySynthesised when some were synthesised, kWordByWordWithEntries when some came
+/// from the pronouncing dictionary, kWordByWord when all are the online dictionary's. One
+/// word is its own source. kNone when any word has none, or there is none.
 SourcedTranscription JoinWordByWord(const std::vector<SourcedTranscription>& words);
 
 /// The British rules, each on by default; the benchmark measures them one by one.

@@ -76,8 +76,7 @@ std::string WithoutLetterName(const std::string& reading, const std::string& wor
         heard.size() == letter.name.size()) {
       continue;
     }
-    const size_t restAt = ReadUtf8(word, 0).length;
-    const std::string rest = phonemiser.ToIpa(std::string_view(word).substr(restAt), accent);
+    const std::string rest = phonemiser.ToIpa(word.substr(ReadUtf8(word, 0).length), accent);
     if (Unmarked(rest).empty()) return reading;
     return std::string(letter.sound) + rest;
   }

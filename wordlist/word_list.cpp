@@ -23,7 +23,7 @@ std::optional<WordRow> RowToEnter(const FinishedLookup& lookup) {
   row.meaning = std::string(Trimmed(lookup.meaning));
   for (size_t i = 0; i < row.transcriptions.size(); ++i) {
     row.transcriptions[i] = std::string(Trimmed(lookup.transcriptions[i]));
-    row.sources[i] = row.transcriptions[i].empty() ? RowSource::kNone : lookup.sources[i];
+    row.sources[i] = row.transcriptions[i].empty() ? TranscriptionSource::kNone : lookup.sources[i];
   }
   const bool anyTranscription = std::any_of(row.transcriptions.begin(), row.transcriptions.end(),
                                             [](const std::string& t) { return !t.empty(); });

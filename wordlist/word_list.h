@@ -14,26 +14,16 @@
 #include <unordered_map>
 #include <vector>
 
-namespace tellavox {
+#include "lookup/transcription_source.h"
 
-/// Where a transcription came from; the window shows a mark for each but kDictionary.
-enum class RowSource {
-  kNone,                   // no transcription in this accent
-  kDictionary,             // the dictionary's own answer
-  kPronouncingDictionary,  // the installed pronouncing dictionary
-  kWordByWord,             // the dictionary's transcriptions of the phrase's words, joined
-  kPartlySynthesised,      // word by word, some words synthesised
-  kSynthesised,            // the synthesiser's alone
-  // Word by word, some words from the pronouncing dictionary. Last: the store keeps the
-  // numbers.
-  kWordByWordWithEntries,
-};
+namespace tellavox {
 
 /// One row of the list; text is UTF-8. Transcriptions are in Accent order (英, 美).
 struct WordRow {
   std::string word;
   std::array<std::string, 2> transcriptions;
-  std::array<RowSource, 2> sources{RowSource::kNone, RowSource::kNone};
+  std::array<TranscriptionSource, 2> sources{TranscriptionSource::kNone,
+                                             TranscriptionSource::kNone};
   std::string meaning;
 
   bool operator==(const WordRow&) const = default;
@@ -43,7 +33,8 @@ struct WordRow {
 struct FinishedLookup {
   std::string copied;                         // the copied text, UTF-8, as it was on the clipboard
   std::array<std::string, 2> transcriptions;  // empty where neither answer nor proposal gave one
-  std::array<RowSource, 2> sources{RowSource::kNone, RowSource::kNone};
+  std::array<TranscriptionSource, 2> sources{TranscriptionSource::kNone,
+                                             TranscriptionSource::kNone};
   std::string meaning;
 };
 

@@ -84,11 +84,11 @@ long long Integer(sqlite3* db, const char* sql, int* code) {
   return sqlite3_column_int64(s.stmt, 0);
 }
 
-RowSource SourceOf(long long value) {
-  if (value < 0 || value > static_cast<long long>(RowSource::kWordByWordWithEntries)) {
-    return RowSource::kNone;
+TranscriptionSource SourceOf(long long value) {
+  if (value < 0 || value > static_cast<long long>(TranscriptionSource::kWordByWordWithEntries)) {
+    return TranscriptionSource::kNone;
   }
-  return static_cast<RowSource>(value);
+  return static_cast<TranscriptionSource>(value);
 }
 
 std::string FolderOf(const std::string& path) {

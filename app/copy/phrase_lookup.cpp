@@ -96,20 +96,19 @@ void PhraseLookup::Synthesise() {
   const PronouncingDictionary& usDictionary = usDictionary_;
   work_.Run(
       [&phonemiser, &usDictionary, words = words_, perWord, missing] {
-        std::vector<std::array<std::string, 2>> transcriptions = perWord;
-        std::vector<std::array<WordSource, 2>> sources(words.size());
+        // Each word's transcription per accent and where it came from, then each accent's
+        // joined.
+        std::array<std::vector<SourcedTranscription>, 2> byAccent;
         for (size_t w = 0; w < words.size(); ++w) {
           for (size_t i = 0; i < kAccents.size(); ++i) {
-            if (!missing[w][i]) continue;
-            SourcedTranscription proposed =
-                ProposeTranscription(words[w], kAccents[i], usDictionary, phonemiser);
-            transcriptions[w][i] = std::move(proposed.transcription);
-            sources[w][i] = proposed.source == TranscriptionSource::kPronouncingDictionary
-                                ? WordSource::kPronouncingDictionary
-                                : WordSource::kSynthesised;
+            byAccent[i].push_back(missing[w][i] ? ProposeTranscription(words[w], kAccents[i],
+                                                                       usDictionary, phonemiser)
+                                                : FromOnlineDictionary(perWord[w][i]));
           }
         }
-        return ComposeProposal(transcriptions, sources);
+        Proposal proposal;
+        for (size_t i = 0; i < proposal.size(); ++i) proposal[i] = JoinWordByWord(byAccent[i]);
+        return proposal;
       },
       [this, generation = generation_](const Proposal& proposal) {
         if (generation != generation_ || !done_) return;
@@ -117,35 +116,6 @@ void PhraseLookup::Synthesise() {
         done_ = nullptr;
         done(proposal, unanswered_);
       });
-}
-
-Proposal ComposeProposal(const std::vector<std::array<std::string, 2>>& perWord,
-                         const std::vector<std::array<WordSource, 2>>& sources) {
-  Proposal proposal;
-  for (size_t i = 0; i < proposal.size(); ++i) {
-    std::vector<std::string> parts;
-    size_t synthesised = 0;
-    size_t fromEntries = 0;
-    for (size_t w = 0; w < perWord.size(); ++w) {
-      parts.push_back(perWord[w][i]);
-      if (sources[w][i] == WordSource::kSynthesised) ++synthesised;
-      if (sources[w][i] == WordSource::kPronouncingDictionary) ++fromEntries;
-    }
-    std::string joined = JoinTranscriptions(parts);
-    if (joined.empty()) continue;
-    ProposalKind kind = ProposalKind::kWordByWord;
-    if (synthesised == parts.size()) {
-      kind = ProposalKind::kSynthesised;
-    } else if (fromEntries == parts.size()) {
-      kind = ProposalKind::kPronouncingDictionary;
-    } else if (synthesised > 0) {
-      kind = ProposalKind::kPartlySynthesised;
-    } else if (fromEntries > 0) {
-      kind = ProposalKind::kWordByWordWithEntries;
-    }
-    proposal[i] = {kind, std::move(joined)};
-  }
-  return proposal;
 }
 
 }  // namespace tellavox

@@ -74,16 +74,4 @@ class PhraseLookup {
   Done done_;
 };
 
-/// Where one word's transcription in a proposal came from.
-enum class WordSource {
-  kOnlineDictionary,       // the dictionary's page for the word
-  kPronouncingDictionary,  // the installed pronouncing dictionary (or an inflection of an entry)
-  kSynthesised,            // the synthesiser
-};
-
-/// The proposal from each word's transcriptions per accent (in words' order) and where each
-/// came from. A word missing in an accent leaves that accent empty.
-Proposal ComposeProposal(const std::vector<std::array<std::string, 2>>& perWord,
-                         const std::vector<std::array<WordSource, 2>>& sources);
-
 }  // namespace tellavox

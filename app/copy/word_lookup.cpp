@@ -151,8 +151,8 @@ void WordLookup::ShowResults(uint64_t copy, const std::shared_ptr<const Text>& s
 }
 
 QString WordLookup::NoUsDictionaryNote(const Proposal& proposal) {
-  const ProposedTranscription& american = proposal[1];
-  if (american.kind == ProposalKind::kNone) return QString();
+  const SourcedTranscription& american = proposal[1];
+  if (american.source == TranscriptionSource::kNone) return QString();
   const std::string failure = usDictionary_.Failure();
   if (failure.empty()) return QString();
   // Once a run: every US proposal is synthesised until the program is installed again.
@@ -174,10 +174,10 @@ void WordLookup::Finished(const Text& word, const WordResults& results, const Pr
   for (size_t i = 0; i < lookup.transcriptions.size(); ++i) {
     if (!results.accents[i].empty()) {
       lookup.transcriptions[i] = results.accents[i];
-      lookup.sources[i] = RowSource::kDictionary;
-    } else if (proposal && (*proposal)[i].kind != ProposalKind::kNone) {
+      lookup.sources[i] = TranscriptionSource::kOnlineDictionary;
+    } else if (proposal && (*proposal)[i].source != TranscriptionSource::kNone) {
       lookup.transcriptions[i] = (*proposal)[i].transcription;
-      lookup.sources[i] = RowSourceOf((*proposal)[i].kind);
+      lookup.sources[i] = (*proposal)[i].source;
     }
   }
   finished_(lookup);

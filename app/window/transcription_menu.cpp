@@ -21,7 +21,7 @@ TranscriptionMenu::TranscriptionMenu(ResultPane& pane, TranscriptionNote& note,
 void TranscriptionMenu::Reset() {
   offered_ = {};
   labels_ = {};
-  kinds_ = {};
+  sources_ = {};
   noteProposal_.clear();
   noteLabel_.clear();
   dataNote_.clear();
@@ -40,10 +40,9 @@ QString TranscriptionMenu::Labelled(size_t i) const {
   return texts::kAccentNames[i] + QLatin1Char(' ') + labels_[i];
 }
 
-QString TranscriptionMenu::Marked(const ProposedTranscription& proposal) {
-  if (proposal.kind == ProposalKind::kNone) return QString();
-  return texts::SourceMark(RowSourceOf(proposal.kind)) + QStringLiteral(": ") +
-         Utf8(proposal.transcription);
+QString TranscriptionMenu::Marked(const SourcedTranscription& proposal) {
+  if (proposal.source == TranscriptionSource::kNone) return QString();
+  return texts::SourceMark(proposal.source) + QStringLiteral(": ") + Utf8(proposal.transcription);
 }
 
 void TranscriptionMenu::ShowProposal(const Proposal& proposal, const QString& dataNote) {
@@ -52,10 +51,10 @@ void TranscriptionMenu::ShowProposal(const Proposal& proposal, const QString& da
   dataNote_ = dataNote;
   for (size_t i = 0; i < proposal.size(); ++i) {
     // The dictionary's own transcription of an accent is never replaced by a proposal.
-    if (!offered_[i].empty() || proposal[i].kind == ProposalKind::kNone) continue;
+    if (!offered_[i].empty() || proposal[i].source == TranscriptionSource::kNone) continue;
     offered_[i] = proposal[i].transcription;
     labels_[i] = Marked(proposal[i]);
-    kinds_[i] = proposal[i].kind;
+    sources_[i] = proposal[i].source;
     if (noteProposal_.empty()) {
       noteProposal_ = offered_[i];
       // The note names the accent only when it is not the first.
@@ -91,9 +90,9 @@ void TranscriptionMenu::UpdateToolTip() {
     if (!offered_[i].empty()) lines << Labelled(i);
   }
   // A mark users have not met before says what it means.
-  for (ProposalKind kind : kinds_) {
-    if (kind == ProposalKind::kPronouncingDictionary ||
-        kind == ProposalKind::kWordByWordWithEntries) {
+  for (TranscriptionSource kind : sources_) {
+    if (kind == TranscriptionSource::kPronouncingDictionary ||
+        kind == TranscriptionSource::kWordByWordWithEntries) {
       lines << texts::kPronouncingDictionaryExplained;
       break;
     }

@@ -38,7 +38,7 @@ class TranscriptionMenu {
   void CopyNoteProposal();
 
   /// "逐词: [aɪs kriːm]", "合成: [ˈzɔːbjʊleɪt]": a proposal as the note shows it.
-  static QString Marked(const ProposedTranscription& proposal);
+  static QString Marked(const SourcedTranscription& proposal);
 
  private:
   void AddEntries(QMenu& menu);
@@ -53,7 +53,7 @@ class TranscriptionMenu {
   // Per accent, in Accent order: what is offered, and how it is labelled after the accent.
   std::array<std::string, 2> offered_;
   std::array<QString, 2> labels_;
-  std::array<ProposalKind, 2> kinds_{};  // of the proposals offered; kNone for the page's
+  std::array<TranscriptionSource, 2> sources_{};  // of the proposals offered; kNone for the page's
   std::string noteProposal_;
   QString noteLabel_;
   QString dataNote_;

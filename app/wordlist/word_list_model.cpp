@@ -14,7 +14,7 @@ QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-QString MarkedTranscription(const std::string& transcription, RowSource source) {
+QString MarkedTranscription(const std::string& transcription, TranscriptionSource source) {
   const QString mark = texts::SourceMark(source);
   if (mark.isEmpty()) return Utf8(transcription);
   return mark + QStringLiteral(": ") + Utf8(transcription);

@@ -13,7 +13,7 @@ namespace tellavox {
 
 /// A transcription as the list shows it: the dictionary's as it is, any other behind its
 /// source's mark ("合成: [ˈæpl]").
-QString MarkedTranscription(const std::string& transcription, RowSource source);
+QString MarkedTranscription(const std::string& transcription, TranscriptionSource source);
 
 class WordListModel : public QAbstractTableModel {
   Q_OBJECT

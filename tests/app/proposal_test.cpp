@@ -342,7 +342,8 @@ TEST_F(ProposalTest, EachFinishedLookupIsHandedOnWithItsSources) {
   EXPECT_EQ(finished[0].copied, "hello");
   EXPECT_EQ(finished[0].transcriptions, (std::array<std::string, 2>{"[həˈləʊ]", "[həˈloʊ]"}));
   EXPECT_EQ(finished[0].sources,
-            (std::array<RowSource, 2>{RowSource::kDictionary, RowSource::kDictionary}));
+            (std::array<TranscriptionSource, 2>{TranscriptionSource::kOnlineDictionary,
+                                                TranscriptionSource::kOnlineDictionary}));
   EXPECT_EQ(finished[0].meaning, "int. 喂");
 
   Copy("zorbulate");
@@ -354,7 +355,8 @@ TEST_F(ProposalTest, EachFinishedLookupIsHandedOnWithItsSources) {
   EXPECT_EQ(finished[2].transcriptions,
             (std::array<std::string, 2>{"[ˈzɔːbjʊleɪt]", "[ˈzɔrbjəleɪt]"}));
   EXPECT_EQ(finished[2].sources,
-            (std::array<RowSource, 2>{RowSource::kSynthesised, RowSource::kSynthesised}));
+            (std::array<TranscriptionSource, 2>{TranscriptionSource::kSynthesised,
+                                                TranscriptionSource::kSynthesised}));
   EXPECT_EQ(finished[2].meaning, "n. x");
 }
 

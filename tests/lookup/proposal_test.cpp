@@ -28,8 +28,6 @@ TEST(ProposeTranscriptionTest, TheUsAccentTakesTheDictionaryFirst) {
       ProposeTranscription("hello", Accent::kAmerican, dictionary, phonemiser);
   EXPECT_EQ(entry.source, TranscriptionSource::kPronouncingDictionary);
   EXPECT_EQ(entry.transcription, "[həˈloʊ]");
-  EXPECT_TRUE(entry.hasDictionaryWords);
-  EXPECT_FALSE(entry.hasSynthesisedWords);
 
   const SourcedTranscription inflection =
       ProposeTranscription("walking", Accent::kAmerican, dictionary, phonemiser);
@@ -41,7 +39,6 @@ TEST(ProposeTranscriptionTest, TheUsAccentTakesTheDictionaryFirst) {
       ProposeTranscription("zorbulate", Accent::kAmerican, dictionary, phonemiser);
   EXPECT_EQ(synthesised.source, TranscriptionSource::kSynthesised);
   EXPECT_EQ(synthesised.transcription, "[ˈzɔːrbjʊˌleɪt]");
-  EXPECT_TRUE(synthesised.hasSynthesisedWords);
 
   // Nothing from either.
   const SourcedTranscription none =
@@ -167,32 +164,35 @@ TEST(BritishStyleTest, TakesTheUsPrimaryStressWhereOnlyStressDiffers) {
 }
 
 TEST(JoinWordByWordTest, SaysWhereItsWordsCameFrom) {
+  using S = TranscriptionSource;
   const SourcedTranscription online = FromOnlineDictionary("[aɪs]");
-  SourcedTranscription entry;
-  entry.source = TranscriptionSource::kPronouncingDictionary;
-  entry.transcription = "[kriːm]";
-  entry.hasDictionaryWords = true;
-  SourcedTranscription synthesised;
-  synthesised.source = TranscriptionSource::kSynthesised;
-  synthesised.transcription = "[ˈzɔːrb]";
-  synthesised.hasSynthesisedWords = true;
-
-  const SourcedTranscription joined = JoinWordByWord({online, entry, synthesised});
-  EXPECT_EQ(joined.source, TranscriptionSource::kWordByWord);
-  EXPECT_EQ(joined.transcription, "[aɪs kriːm ˈzɔːrb]");
-  EXPECT_TRUE(joined.hasOnlineWords);
-  EXPECT_TRUE(joined.hasDictionaryWords);
-  EXPECT_TRUE(joined.hasSynthesisedWords);
-
-  const SourcedTranscription dictionaryOnly = JoinWordByWord({entry, entry});
-  EXPECT_TRUE(dictionaryOnly.hasDictionaryWords);
-  EXPECT_FALSE(dictionaryOnly.hasSynthesisedWords);
-  EXPECT_FALSE(dictionaryOnly.hasOnlineWords);
-
-  // A word with nothing leaves the phrase with nothing.
-  EXPECT_EQ(JoinWordByWord({entry, SourcedTranscription{}}).source, TranscriptionSource::kNone);
-  EXPECT_EQ(JoinWordByWord({}).source, TranscriptionSource::kNone);
-  EXPECT_EQ(FromOnlineDictionary(" [] ").source, TranscriptionSource::kNone);
+  EXPECT_EQ(online.source, S::kOnlineDictionary);
+  const SourcedTranscription entry{S::kPronouncingDictionary, "[kriːm]"};
+  const SourcedTranscription synthesised{S::kSynthesised, "[ˈzɔːrb]"};
+  const SourcedTranscription none;
+  struct Row {
+    std::vector<SourcedTranscription> words;
+    SourcedTranscription joined;
+  };
+  const Row rows[] = {
+      {{online, entry, synthesised}, {S::kPartlySynthesised, "[aɪs kriːm ˈzɔːrb]"}},
+      {{online, synthesised}, {S::kPartlySynthesised, "[aɪs ˈzɔːrb]"}},
+      {{online, entry}, {S::kWordByWordWithEntries, "[aɪs kriːm]"}},
+      {{online, online}, {S::kWordByWord, "[aɪs aɪs]"}},
+      {{entry, entry}, {S::kPronouncingDictionary, "[kriːm kriːm]"}},
+      {{synthesised, synthesised}, {S::kSynthesised, "[ˈzɔːrb ˈzɔːrb]"}},
+      {{entry, synthesised}, {S::kPartlySynthesised, "[kriːm ˈzɔːrb]"}},
+      // One word is its own source.
+      {{online}, {S::kOnlineDictionary, "[aɪs]"}},
+      {{entry}, {S::kPronouncingDictionary, "[kriːm]"}},
+      // A word with nothing leaves the phrase with nothing.
+      {{entry, none}, {}},
+      {{}, {}},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(JoinWordByWord(row.words), row.joined) << row.joined.transcription;
+  }
+  EXPECT_EQ(FromOnlineDictionary(" [] ").source, S::kNone);
 }
 
 }  // namespace

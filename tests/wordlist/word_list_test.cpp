@@ -6,14 +6,14 @@
 namespace tellavox {
 namespace {
 
-using S = RowSource;
+using S = TranscriptionSource;
 
 FinishedLookup Lookup(std::string copied, std::string british, std::string american,
                       std::string meaning) {
   FinishedLookup l;
   l.copied = std::move(copied);
   l.transcriptions = {std::move(british), std::move(american)};
-  l.sources = {S::kDictionary, S::kDictionary};
+  l.sources = {S::kOnlineDictionary, S::kOnlineDictionary};
   l.meaning = std::move(meaning);
   return l;
 }

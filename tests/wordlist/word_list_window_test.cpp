@@ -34,7 +34,7 @@ FinishedLookup Lookup(const std::string& word, const std::string& meaning) {
   FinishedLookup l;
   l.copied = word;
   l.transcriptions = {"[" + word + "]", "[" + word + "ʊ]"};
-  l.sources = {RowSource::kDictionary, RowSource::kSynthesised};
+  l.sources = {TranscriptionSource::kOnlineDictionary, TranscriptionSource::kSynthesised};
   l.meaning = meaning;
   return l;
 }
@@ -195,7 +195,7 @@ TEST_F(WindowTest, KeepingTheListStoresItUntilUncheckedAndConfirmed) {
   ASSERT_EQ(window->list().size(), 4u);
   EXPECT_EQ(window->list().at(0).word, "cherry");
   EXPECT_EQ(window->list().at(3).word, "before");
-  EXPECT_EQ(window->list().at(0).sources[1], RowSource::kSynthesised);
+  EXPECT_EQ(window->list().at(0).sources[1], TranscriptionSource::kSynthesised);
   answer = false;
   window->SetKept(false);
   EXPECT_TRUE(window->IsKept());
