@@ -3,7 +3,7 @@
 // so a hidden window still shows what was copied; a click shows and raises the window, or hides
 // it when it is the active window; its menu pauses watching (the window's own entry, so both
 // show one state), shows or hides the window, opens the word list and quits. Made only where a
-// tray exists: elsewhere nothing of it is paid for and nothing is said.
+// tray exists: elsewhere nothing shows and nothing is said.
 #pragma once
 
 #include <QIcon>

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Pausing from the keyboard (F10, then P): copies made while paused are never sent to the
-# dictionary, not even once watching is resumed; the next copy after the resume is. Started
-# with --paused, the program looks nothing up until resumed.
+# dictionary, not even once watching is resumed; the next copy after the resume is. A secret
+# copied while paused is still remembered as one. Started with --paused, the program looks
+# nothing up until resumed.
 set -u
 program=$1 server=$2 fixtures=$3
 source "$(dirname "$0")/xvfb.sh"
@@ -27,9 +28,22 @@ toggle_pause
 copy_text "secretword"
 sleep 2
 ! grep -q "q=secretword" "$SERVER_LOG" || fail "a copy made while paused was looked up"
+# A password manager's copy while paused is still taken in as secret: put back later without
+# its mark, after the resume, it is not looked up either.
+out=$(mktemp)
+"${X11_TEST_OWNER:?the test clipboard owner is handed in by ctest}" offer 30 0 \
+  UTF8_STRING UTF8_STRING "s3cret-while-paused" \
+  x-kde-passwordManagerHint x-kde-passwordManagerHint secret >"$out" 2>&1 &
+CLIP_PID=$!
+for ((i = 0; i < 50; i++)); do grep -q "request UTF8_STRING" "$out" && break; sleep 0.1; done
+grep -q "request UTF8_STRING" "$out" ||
+  fail "the program did not read the secret copy while paused: $(cat "$out")"
 toggle_pause
 sleep 2
 ! grep -q "q=secretword" "$SERVER_LOG" || fail "the copy made while paused was looked up on resume"
+copy_text "s3cret-while-paused"
+sleep 2
+! grep -q "q=s3cret" "$SERVER_LOG" || fail "a secret copied while paused was looked up when put back"
 copy_text "cool"
 wait_for_request "/search?q=cool&keyfrom=" 5 >/dev/null || fail "no request for cool after resume"
 close_with_escape "$wid"

@@ -3,7 +3,8 @@
 # StatusNotifierItems (the icon is registered on the session bus and drawn by the panel), and
 # trayer, which hosts only XEmbed icons (the icon is a window of the program embedded in it).
 # In both a click on the icon hides the active window and shows it again, the window hidden
-# goes on looking copies up, the menu's 退出 ends the program with 0, and Esc still does too.
+# goes on looking copies up, the menu's 退出 ends the program with 0, and Esc still does too;
+# in trayer the menu also hides and shows the window.
 # In the panel the tooltip carries the newest result, or 已暂停取词 with a muted icon. With no
 # tray, no icon is made and nothing is said about it.
 set -u
@@ -177,6 +178,16 @@ copy_text hello
 wait_for_request "/search?q=hello&keyfrom=" 5 >/dev/null || fail "the hidden window looked nothing up"
 xdotool click 1
 expect_visible 1 "a second click on trayer's icon"
+wid=$(visible)
+# The menu's second entry hides the window that is on screen, and then shows it again.
+for want in 0 1; do
+  xdotool click 3
+  sleep 1
+  xdotool key Down Down
+  sleep 0.2
+  xdotool key Return
+  expect_visible "$want" "the tray menu's 显示窗口/隐藏窗口"
+done
 wid=$(visible)
 quit_from_menu "$ix" "$iy" "trayer"
 

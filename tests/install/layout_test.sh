@@ -120,7 +120,10 @@ Shows the phonetic transcription of each English word you copy.
 
 Options:
   -h, --help     Show this help and exit.
-  -v, --version  Show the version and exit."
+  -v, --version  Show the version and exit.
+  --paused       Start paused: no copy is looked up until watching is resumed
+                 from the menu.
+  --autostart    Started at login: wait up to two minutes for the network."
 for h in --help -h; do
   run "$h"
   [[ $CODE -eq 0 && "$OUT" == "$usage" && -z "$ERR" ]] ||
