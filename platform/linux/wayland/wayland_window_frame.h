@@ -1,9 +1,9 @@
 // The main window's frame as a native Wayland window. The size it keeps is its minimum and
 // maximum size alike, which Qt hands the compositor as the toplevel's (xdg-shell): sway then
-// floats it at that size instead of tiling it, GNOME and KDE neither resize nor maximize it.
-// No Wayland shell lets a client stay above other windows, resize itself without moving or
-// learn of a window manager, so this frame also says, once the window is shown, that
-// nothing keeps it above others.
+// floats it at that size instead of tiling it, and KWin holds it neither resizable nor
+// maximizable. No Wayland shell lets a client stay above other windows, resize itself
+// without moving or learn of a window manager, so this frame also says, once the window is
+// shown, that nothing keeps it above others.
 #pragma once
 
 #include <QObject>
