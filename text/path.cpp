@@ -1,0 +1,11 @@
+#include "text/path.h"
+
+namespace tellavox {
+
+std::string FolderOf(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) return ".";
+  return std::string(slash == 0 ? path.substr(0, 1) : path.substr(0, slash));
+}
+
+}  // namespace tellavox
