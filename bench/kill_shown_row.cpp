@@ -4,6 +4,7 @@
 // kept file and counts the rows that were shown but are not there. Rounds (default 50) and
 // the rows to wait for before each kill vary; prints the totals.
 //   tellavox_bench_kill_shown_row [rounds]
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,6 +71,8 @@ Round RunOnce(const char* self, const std::string& folder, int rowsBeforeKill) {
   const pid_t child = fork();
   if (child == 0) {
     close(pipe_[0]);
+    const int quiet = open("/dev/null", O_WRONLY);  // Qt's offscreen notes, once per round
+    if (quiet >= 0) dup2(quiet, 2);
     execl(self, self, "--child", path.c_str(), std::to_string(pipe_[1]).c_str(), nullptr);
     _exit(127);
   }
