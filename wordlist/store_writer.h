@@ -27,7 +27,7 @@ class StoreWriter {
   using Opened = std::function<void(StoreOpening opening, bool kept)>;
 
   /// Opens the store at path on the writer's thread; opened runs there first, before any
-  /// operation's report. When nothing is kept, every operation reports kept's failure.
+  /// operation's report. When nothing is kept, every operation reports why not.
   StoreWriter(std::string path, Opened opened, FileAccess& files = SystemFiles());
   /// Finishes every operation asked for, then closes the store.
   ~StoreWriter();
