@@ -128,4 +128,80 @@ const char kIntroduction[] =
     "PS:必须联网！！\r\n"
     "PS:必须联网！！";
 
+QString StoreOpened(const StoreOpening& opening, const std::string& path) {
+  using Found = StoreOpening::Found;
+  const QString file = QString::fromStdString(path);
+  const QString what =
+      opening.damaged ? QStringLiteral("已损坏") : QStringLiteral("不是本程序的文件");
+  switch (opening.found) {
+    case Found::kOurs:
+      return QString();
+    case Found::kMovedAside:
+      return QStringLiteral("生词表文件%1，已改名为 %2 保留，新的生词表已开始")
+          .arg(what, QString::fromStdString(opening.movedAsideTo));
+    case Found::kNewer:
+      return QStringLiteral(
+                 "生词表文件 %1 由更新版本的 TELLAVOX 写入：已读出其中的生词，文件保持原样；"
+                 "本次的生词只保存在内存中")
+          .arg(file);
+    case Found::kNotAFile:
+      return QStringLiteral(
+                 "生词表的位置 %1 不是普通文件（例如符号链接）：没有跟随，也没有改动它；"
+                 "本次的生词只保存在内存中")
+          .arg(file);
+    case Found::kUnreadable:
+      return QStringLiteral("生词表文件 %1 读取出错（%2）：文件保持原样；本次的生词只保存在内存中")
+          .arg(file, QString::fromStdString(opening.failure.detail()));
+    case Found::kFailed:
+      break;
+  }
+  if (opening.failure.code() == Status::Code::kDamaged) {
+    return QStringLiteral("生词表文件 %1 %2，且无法移开：本次的生词只保存在内存中").arg(file, what);
+  }
+  if (!opening.failedAt.empty() && opening.failedAt != path) {
+    return QStringLiteral("生词表无法保存：不能建立文件夹 %1")
+        .arg(QString::fromStdString(opening.failedAt));
+  }
+  return QStringLiteral("生词表无法保存在 %1：%2（本次运行的生词仍在列表中）")
+      .arg(file, QString::fromStdString(opening.failure.detail()));
+}
+
+QString StoreFailed(const Status& failure) {
+  switch (failure.code()) {
+    case Status::Code::kNoSpace:
+      return QStringLiteral("磁盘已满：生词表的改动暂时只在内存中，有了空间后随下一次改动保存");
+    case Status::Code::kGone:
+      return QStringLiteral(
+          "生词表文件已被删除或替换（也许另一个 TELLAVOX 不再记住生词表）：不再保存，"
+          "本次的生词仍在列表中");
+    default:
+      return QStringLiteral("生词表未能保存：%1").arg(QString::fromStdString(failure.detail()));
+  }
+}
+
+QString StoreDeleted(const Status& deleted, const std::string& path) {
+  if (deleted.ok()) return QStringLiteral("生词表不再保存，文件已删除");
+  if (deleted.code() == Status::Code::kGone) {
+    return QStringLiteral("生词表不再保存；%1 不是普通文件，没有删除")
+        .arg(QString::fromStdString(path));
+  }
+  return QStringLiteral("未能删除 %1").arg(QString::fromStdString(deleted.detail()));
+}
+
+QString WriteFailed(const Status& failure, const std::string& path) {
+  const QString file = QString::fromStdString(path);
+  switch (failure.code()) {
+    case Status::Code::kNoSpace:
+      return QStringLiteral("磁盘已满，未能写入 %1").arg(file);
+    case Status::Code::kNoPermission:
+      return QStringLiteral("没有写入权限，未能写入 %1").arg(file);
+    case Status::Code::kIsDirectory:
+      return QStringLiteral("%1 是一个文件夹，未能写入").arg(file);
+    case Status::Code::kNoFolder:
+      return QStringLiteral("文件夹不存在，未能写入 %1").arg(file);
+    default:
+      return QStringLiteral("未能写入 %1：%2").arg(file, QString::fromStdString(failure.detail()));
+  }
+}
+
 }  // namespace tellavox::texts

@@ -11,6 +11,7 @@
 
 #include "text/status.h"
 #include "wordlist/word_list.h"
+#include "wordlist/word_store.h"
 
 namespace tellavox::texts {
 
@@ -128,5 +129,16 @@ extern const QString kStoppedKeepingStatus;
 
 /// The introduction's message (UTF-8).
 extern const char kIntroduction[];
+
+// The word list's status line on its store (at path) and its export.
+/// What opening the store found, when there is something to say; "" when the list is kept as
+/// it was.
+QString StoreOpened(const StoreOpening& opening, const std::string& path);
+/// A commit that failed: the change is only in memory (and why), or the file is gone.
+QString StoreFailed(const Status& failure);
+/// Unticking "记住生词表": the file deleted, or why not.
+QString StoreDeleted(const Status& deleted, const std::string& path);
+/// An export to path that could not be written.
+QString WriteFailed(const Status& failure, const std::string& path);
 
 }  // namespace tellavox::texts

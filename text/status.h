@@ -28,6 +28,7 @@ class Status {
     kIsDirectory,   // the path names a folder
     kNoFolder,      // the folder does not exist
     kDamaged,       // a file that is damaged or not the program's own
+    kGone,          // the path no longer names the file that was opened: removed or replaced
     kIoError,       // any other failure of the system; detail: the system's words
   };
 

@@ -6,28 +6,18 @@
 #include <string>
 #include <string_view>
 
+#include "text/status.h"
+#include "wordlist/file_access.h"
+
 namespace tellavox {
 
-enum class WriteFailure {
-  kNone,
-  kNoSpace,       // the disk (or the user's quota) is full
-  kNoPermission,  // the folder or the file may not be written
-  kIsDirectory,   // the path names a folder
-  kNoFolder,      // the folder does not exist
-  kOther,         // any other error; see errorNumber
-};
-
-struct WriteResult {
-  WriteFailure failure = WriteFailure::kNone;
-  int errorNumber = 0;  // errno of the failed call
-  bool ok() const { return failure == WriteFailure::kNone; }
-};
-
-/// Replaces (or creates) the file at path with bytes, atomically. A new file gets the mode
-/// 0666 less the umask, a replaced one keeps its mode.
-WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes);
-
-/// The failure in a sentence for the user (Chinese, UTF-8), naming path.
-std::string DescribeWriteFailure(const WriteResult& result, const std::string& path);
+/// Replaces (or creates) the file at path with bytes, atomically, through files. A new file
+/// gets the mode 0666 less the umask, a replaced one keeps its mode. The failure's code says
+/// why (kNoSpace, kNoPermission, kIsDirectory, kNoFolder, or kIoError with the system's
+/// words).
+Status WriteFileAtomically(FileAccess& files, const std::string& path, std::string_view bytes);
+inline Status WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  return WriteFileAtomically(SystemFiles(), path, bytes);
+}
 
 }  // namespace tellavox

@@ -1,64 +1,75 @@
 #include "wordlist/store_writer.h"
 
+#include <utility>
+
 namespace tellavox {
 
-StoreWriter::StoreWriter(std::unique_ptr<WordStore> store,
-                         std::function<void(const StoreStatus&)> failed)
-    : store_(std::move(store)), failed_(std::move(failed)), thread_([this] { Run(); }) {}
+StoreWriter::StoreWriter(std::string path, Opened opened, FileAccess& files) {
+  queue_.Post([this, path = std::move(path), opened = std::move(opened), &files] {
+    OpenedStore store = WordStore::Open(path, files);
+    store_ = std::move(store.store);
+    if (!store_) {
+      notKept_ = store.opening.found == StoreOpening::Found::kFailed
+                     ? store.opening.failure
+                     : Status::Error(Status::Code::kIoError, "the list is not kept");
+    }
+    if (opened) opened(std::move(store.opening), store_ != nullptr);
+  });
+}
 
-StoreWriter::~StoreWriter() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
+StoreWriter::~StoreWriter() { queue_.Flush(); }
+
+void StoreWriter::Add(WordRow row, Done done) {
+  Enqueue([row = std::move(row)](WordStore& store) { return store.Add(row); }, std::move(done));
+}
+
+void StoreWriter::Add(std::vector<WordRow> oldestFirst, Done done) {
+  Enqueue([rows = std::move(oldestFirst)](WordStore& store) { return store.Add(rows); },
+          std::move(done));
+}
+
+void StoreWriter::Remove(std::vector<std::string> words, Done done) {
+  Enqueue([words = std::move(words)](WordStore& store) { return store.Remove(words); },
+          std::move(done));
+}
+
+void StoreWriter::Clear(Done done) {
+  Enqueue([](WordStore& store) { return store.Clear(); }, std::move(done));
+}
+
+void StoreWriter::Flush() { queue_.Flush(); }
+
+void StoreWriter::Enqueue(Operation operation, Done done) {
+  queue_.Post([this, operation = std::move(operation), done = std::move(done)] {
+    const Status status = Run(operation);
+    if (done) done(status);
+  });
+}
+
+Status StoreWriter::Run(const Operation& operation) {
+  if (!store_) return notKept_;
+  while (!unsaved_.empty()) {
+    const Status again = unsaved_.front()(*store_);
+    if (!again.ok()) {
+      if (again.code() == Status::Code::kGone) {
+        unsaved_.clear();
+        notKept_ = again;
+        store_.reset();
+        return again;
+      }
+      unsaved_.push_back(operation);  // after them, to keep the order
+      return again;
+    }
+    unsaved_.pop_front();
   }
-  wake_.notify_one();
-  thread_.join();
-}
-
-void StoreWriter::Add(WordRow row) {
-  Enqueue([row = std::move(row)](WordStore& store) { return store.Add(row); });
-}
-
-void StoreWriter::Add(std::vector<WordRow> oldestFirst) {
-  Enqueue([rows = std::move(oldestFirst)](WordStore& store) { return store.Add(rows); });
-}
-
-void StoreWriter::Remove(std::vector<std::string> words) {
-  Enqueue([words = std::move(words)](WordStore& store) { return store.Remove(words); });
-}
-
-void StoreWriter::Clear() {
-  Enqueue([](WordStore& store) { return store.Clear(); });
-}
-
-void StoreWriter::Flush() {
-  std::unique_lock lock(mutex_);
-  idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
-}
-
-void StoreWriter::Enqueue(std::function<StoreStatus(WordStore&)> operation) {
-  {
-    std::lock_guard lock(mutex_);
-    queue_.push_back(std::move(operation));
+  const Status status = operation(*store_);
+  if (status.code() == Status::Code::kGone) {
+    notKept_ = status;
+    store_.reset();
+  } else if (!status.ok()) {
+    unsaved_.push_back(operation);
   }
-  wake_.notify_one();
-}
-
-void StoreWriter::Run() {
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-    if (queue_.empty()) return;  // stopping, and everything asked for is done
-    auto operation = std::move(queue_.front());
-    queue_.pop_front();
-    busy_ = true;
-    lock.unlock();
-    const StoreStatus status = operation(*store_);
-    if (!status.ok() && failed_) failed_(status);
-    lock.lock();
-    busy_ = false;
-    if (queue_.empty()) idle_.notify_all();
-  }
+  return status;
 }
 
 }  // namespace tellavox

@@ -1,6 +1,7 @@
 #include "app/wordlist/word_list_window.h"
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -168,8 +169,17 @@ void WordListWindow::BuildControls() {
 void WordListWindow::Add(const FinishedLookup& lookup) {
   std::optional<WordRow> row = RowToEnter(lookup);
   if (!row) return;
-  if (writer_) writer_->Add(*row);  // the store trims its own oldest rows
-  model_.Add(std::move(*row));
+  if (writer_) {
+    // A kept row shows once its commit has returned, so no row shown is lost to a kill. The
+    // store trims its own oldest rows.
+    writer_->Add(*row, Reported([this, shown = *row]() mutable { ShowRow(std::move(shown)); }));
+    return;
+  }
+  ShowRow(std::move(*row));
+}
+
+void WordListWindow::ShowRow(WordRow row) {
+  model_.Add(std::move(row));
   emit rowAdded();
 }
 
@@ -257,7 +267,7 @@ void WordListWindow::DeleteSelected() {
   const std::vector<size_t> places = SelectedPlaces();
   if (places.empty()) return;
   std::vector<std::string> words = model_.Remove(places);
-  if (writer_) writer_->Remove(std::move(words));
+  if (writer_) writer_->Remove(std::move(words), Reported({}));
   // The row now at the first deleted place takes the current row, so Delete can go on.
   const int next = std::min(static_cast<int>(places.front()), model_.rowCount() - 1);
   if (next >= 0) table_->selectRow(next);
@@ -269,7 +279,7 @@ void WordListWindow::ClearAll() {
                                .arg(writer_ ? texts::kClearKeptListToo : QString());
   if (!confirm_(this, question)) return;
   model_.Clear();
-  if (writer_) writer_->Clear();
+  if (writer_) writer_->Clear(Reported({}));
 }
 
 void WordListWindow::Export() {
@@ -303,9 +313,9 @@ bool WordListWindow::ExportTo(const std::string& path, ExportFormat format) {
       bytes = MarkdownTable(cells);
       break;
   }
-  const WriteResult result = WriteFileAtomically(path, bytes);
+  const Status result = WriteFileAtomically(path, bytes);
   if (!result.ok()) {
-    Say(QString::fromStdString(DescribeWriteFailure(result, path)));
+    Say(texts::WriteFailed(result, path));
     return false;
   }
   Say(texts::kExportedStatus.arg(cells.size()).arg(QString::fromStdString(path)));
@@ -324,8 +334,7 @@ void WordListWindow::OnKeptToggled(bool checked) {
     return;
   }
   CloseStore();
-  const StoreStatus deleted = WordStore::Delete(storePath_);
-  Say(deleted.ok() ? texts::kStoppedKeepingStatus : QString::fromStdString(deleted.message));
+  Say(texts::StoreDeleted(WordStore::Delete(storePath_), storePath_));
 }
 
 void WordListWindow::SetKept(bool kept) {
@@ -333,33 +342,81 @@ void WordListWindow::SetKept(bool kept) {
 }
 
 void WordListWindow::OpenStore() {
-  OpenedStore opened = WordStore::Open(storePath_);
-  if (!opened.notice.empty()) Say(QString::fromStdString(opened.notice));
-  const QSignalBlocker blocker(keep_);
-  if (!opened.store) {
-    keep_->setChecked(false);
-    return;
+  // Opened (and its rows read) on the writer's thread; the rows of this run so far are kept
+  // too, after the kept ones, and stay on top of them when they come.
+  const int generation = ++storeGeneration_;
+  writer_ = std::make_unique<StoreWriter>(
+      storePath_, [this, generation](StoreOpening opening, bool kept) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, opening = std::move(opening), kept] {
+              OnStoreOpened(generation, opening, kept);
+            },
+            Qt::QueuedConnection);
+      });
+  const std::vector<WordRow> thisRun = model_.list().Rows();
+  if (!thisRun.empty()) {
+    writer_->Add(std::vector<WordRow>(thisRun.rbegin(), thisRun.rend()), Reported({}));
   }
-  // The rows of this run so far stay on top of the kept ones and are kept too.
-  std::vector<WordRow> thisRun = model_.list().Rows();
-  std::vector<WordRow> merged = std::move(opened.rows);
-  WordList combined;
-  combined.Assign(merged);
-  for (auto it = thisRun.rbegin(); it != thisRun.rend(); ++it) combined.Add(*it);
-  model_.Reset(combined.Rows());
-  writer_ = std::make_unique<StoreWriter>(std::move(opened.store), [this](const StoreStatus& s) {
-    const QString message = QString::fromStdString(s.message);
-    QMetaObject::invokeMethod(
-        this, [this, message] { Say(message); }, Qt::QueuedConnection);
-  });
-  if (!thisRun.empty()) writer_->Add(std::vector<WordRow>(thisRun.rbegin(), thisRun.rend()));
+  const QSignalBlocker blocker(keep_);
   keep_->setChecked(true);
 }
 
-void WordListWindow::CloseStore() { writer_.reset(); }
+void WordListWindow::OnStoreOpened(int generation, const StoreOpening& opening, bool kept) {
+  if (generation != storeGeneration_) return;
+  const QString notice = texts::StoreOpened(opening, storePath_);
+  if (!notice.isEmpty()) Say(notice);
+  if (!opening.rows.empty()) {
+    WordList combined;
+    combined.Assign(opening.rows);
+    const std::vector<WordRow> thisRun = model_.list().Rows();
+    for (auto it = thisRun.rbegin(); it != thisRun.rend(); ++it) combined.Add(*it);
+    model_.Reset(combined.Rows());
+  }
+  if (kept) return;
+  CloseStore();
+  const QSignalBlocker blocker(keep_);
+  keep_->setChecked(false);
+}
+
+StoreWriter::Done WordListWindow::Reported(std::function<void()> then) {
+  return [this, generation = storeGeneration_, then = std::move(then)](const Status& status) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation, then, status] {
+          if (then) then();
+          if (generation == storeGeneration_) OnStoreReport(status);
+        },
+        Qt::QueuedConnection);
+  };
+}
+
+void WordListWindow::OnStoreReport(const Status& status) {
+  if (status.code() == Status::Code::kGone) {
+    // Another program removed or replaced the file: this one keeps its rows in memory only.
+    CloseStore();
+    const QSignalBlocker blocker(keep_);
+    keep_->setChecked(false);
+    Say(texts::StoreFailed(status));
+  } else if (!status.ok()) {
+    storeFailureShown_ = true;
+    Say(texts::StoreFailed(status));
+  } else if (storeFailureShown_) {
+    storeFailureShown_ = false;  // everything not saved before is saved now
+    Say(QString());
+  }
+}
+
+void WordListWindow::CloseStore() {
+  ++storeGeneration_;
+  storeFailureShown_ = false;
+  writer_.reset();
+}
 
 void WordListWindow::FlushStore() {
   if (writer_) writer_->Flush();
+  // The writer's reports, which show kept rows and say what happened, are delivered now.
+  QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 void WordListWindow::Say(const QString& text) {

@@ -42,8 +42,8 @@ class WordListWindow : public QWidget {
                           Confirmation confirm = {});
   ~WordListWindow() override;
 
-  /// A finished lookup: adds its row when RowToEnter gives one. Neither shows the window nor
-  /// moves the focus.
+  /// A finished lookup: adds its row when RowToEnter gives one; while the list is kept the
+  /// row shows once it is committed. Neither shows the window nor moves the focus.
   void Add(const FinishedLookup& lookup);
   /// Shows the window in front, with the keyboard in the table. Where keptAbove (a window kept
   /// above all others) would cover it, it opens beside keptAbove instead, as large as the
@@ -63,7 +63,8 @@ class WordListWindow : public QWidget {
   /// (after the confirmation, deleting the file); as the check box does.
   void SetKept(bool kept);
   bool IsKept() const { return writer_ != nullptr; }
-  /// Returns once every row added so far is committed to the store (tests, shutdown).
+  /// Returns once every row added so far is committed to the store and shown, and what the
+  /// store had to say is said (tests, shutdown).
   void FlushStore();
 
   const WordList& list() const { return model_.list(); }
@@ -89,6 +90,11 @@ class WordListWindow : public QWidget {
   void CheckPlacement();
   void OpenStore();
   void CloseStore();
+  void ShowRow(WordRow row);
+  void OnStoreOpened(int generation, const StoreOpening& opening, bool kept);
+  // A writer's report, on the GUI thread: then runs, and the status line follows the store.
+  StoreWriter::Done Reported(std::function<void()> then);
+  void OnStoreReport(const Status& status);
   std::vector<size_t> SelectedPlaces() const;
 
   TableClipboard& clipboard_;
@@ -96,6 +102,8 @@ class WordListWindow : public QWidget {
   Confirmation confirm_;
   WordListModel model_;
   std::unique_ptr<StoreWriter> writer_;  // set while the list is kept
+  int storeGeneration_ = 0;  // a report of a writer since closed is only shown, not said
+  bool storeFailureShown_ = false;
   QTableView* table_ = nullptr;
   QPushButton* copyButton_ = nullptr;
   QPushButton* exportButton_ = nullptr;

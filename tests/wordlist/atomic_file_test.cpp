@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/wordlist/fault_folders.h"
+#include "tests/wordlist/faulty_files.h"
 #include "tests/wordlist/temp_folder.h"
 
 namespace tellavox {
@@ -46,12 +47,52 @@ TEST(AtomicFile, CreatesAndReplacesKeepingTheModeAndLeavingNothingBeside) {
 TEST(AtomicFile, SaysWhyAndKeepsTheOldFile) {
   TempFolder folder;
   std::filesystem::create_directory(folder / "a folder");
-  WriteResult r = WriteFileAtomically(folder / "a folder", "x");
-  EXPECT_EQ(r.failure, WriteFailure::kIsDirectory);
-  EXPECT_NE(DescribeWriteFailure(r, folder / "a folder").find("文件夹"), std::string::npos);
+  Status r = WriteFileAtomically(folder / "a folder", "x");
+  EXPECT_EQ(r.code(), Status::Code::kIsDirectory);
   r = WriteFileAtomically(folder / "missing/list.csv", "x");
-  EXPECT_EQ(r.failure, WriteFailure::kNoFolder);
+  EXPECT_EQ(r.code(), Status::Code::kNoFolder);
   EXPECT_EQ(FilesIn(folder.path()), 1u);
+}
+
+// The faults of a user's disk, through the file-access fake: each says why, keeps the old
+// file and leaves nothing beside it.
+TEST(AtomicFile, FaultsKeepTheOldFileAndLeaveNothingBeside) {
+  struct Case {
+    const char* name;
+    void (*fault)(FaultyFiles&, const std::string& folder, const std::string& path);
+    Status::Code code;
+  };
+  const Case cases[] = {
+      {"full disk",
+       [](FaultyFiles& f, const std::string&, const std::string&) { f.diskFull = true; },
+       Status::Code::kNoSpace},
+      {"no permission",
+       [](FaultyFiles& f, const std::string& folder, const std::string&) {
+         f.readOnlyFolders.insert(folder);
+       },
+       Status::Code::kNoPermission},
+      {"a folder at the path",
+       [](FaultyFiles& f, const std::string&, const std::string& path) {
+         f.foldersAt.insert(path);
+       },
+       Status::Code::kIsDirectory},
+      {"a rename that fails",
+       [](FaultyFiles& f, const std::string&, const std::string&) { f.renameFails = true; },
+       Status::Code::kIoError},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string path = folder / "list.csv";
+    ASSERT_TRUE(WriteFileAtomically(path, "old content").ok());
+    FaultyFiles files;
+    c.fault(files, folder.path(), path);
+    const Status r = WriteFileAtomically(files, path, "new content");
+    EXPECT_EQ(r.code(), c.code) << r.detail();
+    EXPECT_FALSE(r.detail().empty());
+    EXPECT_EQ(Read(path), "old content");
+    EXPECT_EQ(FilesIn(folder.path()), 1u);
+  }
 }
 
 TEST(AtomicFile, FullDisk) {
@@ -60,9 +101,8 @@ TEST(AtomicFile, FullDisk) {
   if (!small.mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
   const std::string path = folder / "list.csv";
   ASSERT_TRUE(WriteFileAtomically(path, "old content").ok());
-  const WriteResult r = WriteFileAtomically(path, std::string(200 * 1024, 'x'));
-  EXPECT_EQ(r.failure, WriteFailure::kNoSpace);
-  EXPECT_NE(DescribeWriteFailure(r, path).find("磁盘已满"), std::string::npos);
+  const Status r = WriteFileAtomically(path, std::string(200 * 1024, 'x'));
+  EXPECT_EQ(r.code(), Status::Code::kNoSpace);
   EXPECT_EQ(Read(path), "old content");
   EXPECT_EQ(FilesIn(folder.path()), 1u);  // the part written beside is gone
 }
@@ -75,11 +115,11 @@ TEST(AtomicFile, NoPermission) {
   ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
   // Neither a new file nor a replaced one: the folder is root's and read-only to others.
   const int failure = AsOrdinaryUser([&] {
-    const WriteResult replaced = WriteFileAtomically(path, "new");
-    const WriteResult created = WriteFileAtomically(folder / "other.csv", "new");
-    return replaced.failure == created.failure ? static_cast<int>(replaced.failure) : 100;
+    const Status replaced = WriteFileAtomically(path, "new");
+    const Status created = WriteFileAtomically(folder / "other.csv", "new");
+    return replaced.code() == created.code() ? static_cast<int>(replaced.code()) : 100;
   });
-  EXPECT_EQ(failure, static_cast<int>(WriteFailure::kNoPermission));
+  EXPECT_EQ(failure, static_cast<int>(Status::Code::kNoPermission));
   EXPECT_EQ(Read(path), "old");
 }
 

@@ -25,6 +25,7 @@
 #include "app/wordlist/window_placement.h"
 #include "platform/linux/qt_clipboard.h"
 #include "tests/wordlist/fault_folders.h"
+#include "tests/wordlist/faulty_vfs.h"
 #include "tests/wordlist/temp_folder.h"
 
 namespace tellavox {
@@ -191,6 +192,7 @@ TEST_F(WindowTest, KeepingTheListStoresItUntilUncheckedAndConfirmed) {
   AddThree();
   window->FlushStore();
   window = NewWindow();  // the next run: the file's existence is the setting
+  window->FlushStore();  // opened on the store's thread
   EXPECT_TRUE(window->IsKept());
   ASSERT_EQ(window->list().size(), 4u);
   EXPECT_EQ(window->list().at(0).word, "cherry");
@@ -212,6 +214,7 @@ TEST_F(WindowTest, ADamagedStoreIsMovedAsideAndTheWindowSaysSo) {
   std::filesystem::create_directories(folder / "tellavox");
   { std::ofstream(storePath) << "not a word list"; }
   window = NewWindow();
+  window->FlushStore();
   EXPECT_TRUE(window->IsKept());
   EXPECT_TRUE(window->statusLine().text().contains(QStringLiteral("已损坏")));
   EXPECT_TRUE(window->list().empty());
@@ -465,6 +468,90 @@ TEST_F(WindowTest, OpensBesideTheWindowKeptAboveAndStaysWhereTheUserPutIt) {
   window->move(clear);
   window->ShowWindow(&above);
   EXPECT_EQ(window->pos(), clear);
+}
+
+// A kept row shows once its commit has returned: a kill right after it shows loses nothing.
+TEST_F(WindowTest, AKeptRowShowsOnceItIsCommitted) {
+  window->SetKept(true);
+  window->FlushStore();
+  window->Add(Lookup("apple", "n. 苹果"));
+  EXPECT_TRUE(window->list().empty());  // not yet: its commit has not been reported
+  window->FlushStore();
+  ASSERT_EQ(window->list().size(), 1u);
+  EXPECT_EQ(WordStore::Open(storePath).opening.rows.size(), 1u);
+}
+
+TEST_F(WindowTest, AFullDiskLineGoesOnceTheRowsAreSaved) {
+  FaultyVfs vfs;  // before the store opens its file through it
+  window->SetKept(true);
+  window->FlushStore();
+  vfs.SetDiskFull(true);
+  window->Add(Lookup("apple", "n. 苹果"));
+  window->FlushStore();
+  EXPECT_TRUE(window->statusLine().text().contains(QStringLiteral("磁盘已满")));
+  EXPECT_EQ(window->list().size(), 1u);  // shown all the same
+  vfs.SetDiskFull(false);
+  window->Add(Lookup("cherry", "n. 樱桃"));
+  window->FlushStore();
+  EXPECT_FALSE(window->statusLine().isVisibleTo(window.get()))
+      << window->statusLine().text().toStdString();
+  EXPECT_EQ(WordStore::Open(storePath).opening.rows.size(), 2u);
+}
+
+TEST_F(WindowTest, ATickThatFailsLeavesNoFileAndTheBoxUnticked) {
+  FaultyVfs vfs;
+  vfs.SetDiskFull(true);
+  window->Add(Lookup("apple", "n. 苹果"));
+  window->SetKept(true);
+  window->FlushStore();
+  EXPECT_FALSE(window->IsKept());
+  EXPECT_FALSE(WordStore::Exists(storePath));
+  EXPECT_EQ(window->list().size(), 1u);
+}
+
+// Two instances: when one unticks (deleting the file) the other notices at its next commit.
+TEST_F(WindowTest, AnotherInstanceDeletingTheFileUnticksThisOne) {
+  window->SetKept(true);
+  window->Add(Lookup("apple", "n. 苹果"));
+  window->FlushStore();
+  std::unique_ptr<WordListWindow> other = NewWindow();
+  other->FlushStore();
+  ASSERT_TRUE(other->IsKept());
+  other->SetKept(false);
+  ASSERT_FALSE(WordStore::Exists(storePath));
+  window->Add(Lookup("cherry", "n. 樱桃"));
+  window->FlushStore();
+  EXPECT_FALSE(window->IsKept());
+  EXPECT_TRUE(window->statusLine().text().contains(QStringLiteral("已被删除")))
+      << window->statusLine().text().toStdString();
+  EXPECT_EQ(window->list().size(), 2u);  // kept in memory
+  EXPECT_FALSE(WordStore::Exists(storePath));
+}
+
+// What is at the path is left alone, and the window says what it found.
+TEST_F(WindowTest, ALinkOrANewerFileIsLeftAloneAndSaid) {
+  std::filesystem::create_directories(folder / "tellavox");
+  const std::string elsewhere = folder / "elsewhere.sqlite";
+  WordStore::Open(elsewhere).store->Add(WordRow{"kept", {"[kept]", ""}, {}, "保留"});
+  std::filesystem::create_symlink(elsewhere, storePath);
+  window = NewWindow();
+  window->FlushStore();
+  EXPECT_FALSE(window->IsKept());
+  EXPECT_TRUE(window->statusLine().text().contains(QStringLiteral("符号链接")));
+  EXPECT_TRUE(std::filesystem::is_symlink(storePath));
+
+  std::filesystem::remove(storePath);
+  std::filesystem::copy_file(elsewhere, storePath);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(storePath.c_str(), &db), SQLITE_OK);
+  sqlite3_exec(db, "PRAGMA user_version=7", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  window = NewWindow();
+  window->FlushStore();
+  EXPECT_FALSE(window->IsKept());
+  EXPECT_TRUE(window->statusLine().text().contains(QStringLiteral("更新版本的 TELLAVOX")));
+  ASSERT_EQ(window->list().size(), 1u);  // its rows shown
+  EXPECT_EQ(window->list().at(0).word, "kept");
 }
 
 }  // namespace

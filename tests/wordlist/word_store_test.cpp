@@ -18,6 +18,9 @@
 #include "tests/wordlist/temp_folder.h"
 #include "wordlist/store_writer.h"
 
+#include <mutex>
+#include <thread>
+
 namespace tellavox {
 namespace {
 
@@ -38,9 +41,9 @@ std::vector<std::string> Words(const std::vector<WordRow>& rows) {
 
 std::vector<WordRow> Reopened(const std::string& path) {
   OpenedStore again = WordStore::Open(path);
-  EXPECT_NE(again.store, nullptr) << again.notice;
-  EXPECT_EQ(again.notice, "");
-  return again.rows;
+  EXPECT_NE(again.store, nullptr) << again.opening.failure.detail();
+  EXPECT_EQ(again.opening.found, StoreOpening::Found::kOurs);
+  return again.opening.rows;
 }
 
 std::string Read(const std::string& path) {
@@ -56,8 +59,8 @@ TEST(WordStore, KeepsRowsNewestFirstWithTheirSources) {
   EXPECT_FALSE(WordStore::Exists(path));
   {
     OpenedStore opened = WordStore::Open(path);  // creates the folders too
-    ASSERT_NE(opened.store, nullptr) << opened.notice;
-    EXPECT_TRUE(opened.rows.empty());
+    ASSERT_NE(opened.store, nullptr) << opened.opening.failure.detail();
+    EXPECT_TRUE(opened.opening.rows.empty());
     for (const char* w : {"a", "b", "c"}) ASSERT_TRUE(opened.store->Add(Row(w)).ok());
     ASSERT_TRUE(opened.store->Add(Row("a", "newer")).ok());
   }
@@ -171,11 +174,12 @@ TEST(WordStore, DamagedOrForeignFilesAreMovedAsideAndANewListStarts) {
     c.damage(path);
     const std::string before = Read(path);
     OpenedStore opened = WordStore::Open(path);
-    ASSERT_NE(opened.store, nullptr) << opened.notice;
-    EXPECT_TRUE(opened.rows.empty());
-    EXPECT_NE(opened.movedAsideTo.find(c.movedAsideAs), std::string::npos) << opened.movedAsideTo;
-    EXPECT_EQ(Read(opened.movedAsideTo), before);  // nothing thrown away
-    EXPECT_NE(opened.notice.find(opened.movedAsideTo), std::string::npos) << opened.notice;
+    ASSERT_NE(opened.store, nullptr) << opened.opening.failure.detail();
+    EXPECT_TRUE(opened.opening.rows.empty());
+    const std::string& aside = opened.opening.movedAsideTo;
+    EXPECT_EQ(opened.opening.found, StoreOpening::Found::kMovedAside);
+    EXPECT_NE(aside.find(c.movedAsideAs), std::string::npos) << aside;
+    EXPECT_EQ(Read(aside), before);  // nothing thrown away
     EXPECT_TRUE(opened.store->Add(Row("fresh")).ok());
     opened.store.reset();
     EXPECT_EQ(Words(Reopened(path)), (std::vector<std::string>{"fresh"}));
@@ -217,7 +221,8 @@ TEST(WordStore, AFolderItMayNotWriteKeepsNothingAndSaysSo) {
     for (const std::string& path : {folder / "words.sqlite", folder / "data/tellavox/w.sqlite"}) {
       OpenedStore opened = WordStore::Open(path);
       if (opened.store != nullptr) return 1;
-      if (opened.notice.find("无法保存") == std::string::npos) return 2;
+      if (opened.opening.found != StoreOpening::Found::kFailed) return 2;
+      if (opened.opening.failure.code() != Status::Code::kNoPermission) return 3;
     }
     return 0;
   });
@@ -230,16 +235,15 @@ TEST(WordStore, AFullDiskIsReportedAndCommittedRowsStay) {
   if (!small.mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
   const std::string path = folder / "words.sqlite";
   OpenedStore opened = WordStore::Open(path);
-  ASSERT_NE(opened.store, nullptr) << opened.notice;
+  ASSERT_NE(opened.store, nullptr) << opened.opening.failure.detail();
   int committed = 0;
-  StoreStatus status;
+  Status status;
   for (int i = 0; i < 1000 && status.ok(); ++i) {  // 256 kB hold far fewer than 1000
     status = opened.store->Add(Row("w" + std::to_string(i), std::string(2000, 'm')));
     committed += status.ok();
   }
   EXPECT_GT(committed, 0);
-  EXPECT_EQ(status.kind, StoreStatus::Kind::kNoSpace) << status.message;
-  EXPECT_NE(status.message.find("磁盘已满"), std::string::npos);
+  EXPECT_EQ(status.code(), Status::Code::kNoSpace) << status.detail();
   opened.store.reset();
   EXPECT_EQ(Reopened(path).size(), static_cast<size_t>(committed));
 }
@@ -247,19 +251,30 @@ TEST(WordStore, AFullDiskIsReportedAndCommittedRowsStay) {
 TEST(StoreWriter, CommitsInOrderOffTheCallersThreadAndReportsFailures) {
   TempFolder folder;
   const std::string path = folder / "words.sqlite";
-  std::vector<StoreStatus> failures;
+  std::vector<Status> failures;
+  std::mutex mutex;
+  auto done = [&](const Status& s) {
+    std::lock_guard lock(mutex);
+    if (!s.ok()) failures.push_back(s);
+  };
+  const std::thread::id caller = std::this_thread::get_id();
+  std::thread::id openedOn;
   {
-    StoreWriter writer(WordStore::Open(path).store,
-                       [&](const StoreStatus& s) { failures.push_back(s); });
-    writer.Add(Row("a"));
-    writer.Add(std::vector<WordRow>{Row("b"), Row("c")});
-    writer.Remove({"b"});
+    StoreWriter writer(path, [&](StoreOpening, bool kept) {
+      openedOn = std::this_thread::get_id();
+      EXPECT_TRUE(kept);
+    });
+    writer.Add(Row("a"), done);
+    writer.Add(std::vector<WordRow>{Row("b"), Row("c")}, done);
+    writer.Remove({"b"}, done);
     writer.Flush();
     EXPECT_EQ(Words(Reopened(path)), (std::vector<std::string>{"c", "a"}));
-    writer.Add(Row("d"));
+    writer.Add(Row("d"), done);
   }  // the last one is committed before the writer goes
   EXPECT_EQ(Words(Reopened(path)), (std::vector<std::string>{"d", "c", "a"}));
   EXPECT_TRUE(failures.empty());
+  EXPECT_NE(openedOn, caller);  // opened (and read) on the writer's thread
+  EXPECT_NE(openedOn, std::thread::id());
 }
 
 }  // namespace

@@ -5,15 +5,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <functional>
 #include <future>
-#include <thread>
 #include <utility>
 
 #include "platform/linux/shared_library.h"
+#include "text/serial_queue.h"
 
 // The library is reached only through dlopen, so that a program that never asks for a
 // synthesis maps none of it; speak_lib.h gives the entry points' types and constants only.
@@ -164,21 +162,12 @@ SpeechPcm Synthesise(const std::string& text, Accent accent, size_t maxSamples,
 
 }  // namespace
 
-// One thread that runs the engine's calls one after another, in the order they came.
+// The engine's calls, one after another on a thread of their own, in the order they came.
 class EspeakEngine::Worker {
  public:
-  Worker() : thread_([this] { Loop(); }) {}
-
   ~Worker() {
-    std::deque<std::function<void()>> dropped;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stopping_ = true;
-      dropped.swap(queue_);
-    }
-    wake_.notify_all();
-    dropped.clear();  // their callers' futures break: they return empty at once
-    thread_.join();
+    stopping_ = true;      // a synthesis running stops early
+    queue_.DropPending();  // their callers' futures break: they return empty at once
   }
 
   /// Runs job on the worker and waits for it, at most kCallBound; Result() when it timed
@@ -188,12 +177,7 @@ class EspeakEngine::Worker {
   Result Call(Job job) {
     auto task = std::make_shared<std::packaged_task<Result()>>(std::move(job));
     std::future<Result> done = task->get_future();
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (stopping_) return Result();
-      queue_.push_back([task] { (*task)(); });
-    }
-    wake_.notify_one();
+    if (!queue_.Post([task] { (*task)(); })) return Result();
     if (done.wait_for(kCallBound) != std::future_status::ready) return Result();
     try {
       return done.get();
@@ -205,25 +189,8 @@ class EspeakEngine::Worker {
   const std::atomic<bool>& stopping() const { return stopping_; }
 
  private:
-  void Loop() {
-    for (;;) {
-      std::function<void()> job;
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-        if (stopping_) return;
-        job = std::move(queue_.front());
-        queue_.pop_front();
-      }
-      job();
-    }
-  }
-
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<std::function<void()>> queue_;
   std::atomic<bool> stopping_{false};
-  std::thread thread_;  // last: it starts running Loop() once everything above exists
+  SerialQueue queue_;  // last: its thread ends before stopping_ goes
 };
 
 EspeakEngine::EspeakEngine() = default;
