@@ -51,7 +51,7 @@ int Child(int argc, char** argv, const std::string& path, int fd) {
     FinishedLookup l;
     l.copied = "word" + std::to_string(n++);
     l.transcriptions = {"[wɜːd]", "[wɝd]"};
-    l.sources = {RowSource::kDictionary, RowSource::kDictionary};
+    l.sources = {TranscriptionSource::kOnlineDictionary, TranscriptionSource::kOnlineDictionary};
     l.meaning = "n. 单词";
     window.Add(l);
   });

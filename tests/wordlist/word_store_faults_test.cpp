@@ -28,7 +28,7 @@ WordRow Row(const std::string& word, const std::string& meaning = "释义") {
   WordRow r;
   r.word = word;
   r.transcriptions = {"[" + word + "]", ""};
-  r.sources = {RowSource::kSynthesised, RowSource::kNone};
+  r.sources = {TranscriptionSource::kSynthesised, TranscriptionSource::kNone};
   r.meaning = meaning;
   return r;
 }
