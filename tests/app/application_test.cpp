@@ -286,8 +286,7 @@ TEST_F(ApplicationTest, EachCopyTakesTheKeysToTheTranscriptionPane) {
   ASSERT_TRUE(StartOnline());
   app.window().activateWindow();
   app.window().meaningPane().setFocus();
-  RunEventsFor(50);
-  ASSERT_TRUE(app.window().meaningPane().hasFocus());
+  ASSERT_TRUE(RunEventsUntil([&] { return app.window().meaningPane().hasFocus(); }));
   clipboard.Copy("go");
   ASSERT_TRUE(RunEventsUntil([&] { return Panes() != "|"; }));
   EXPECT_TRUE(app.window().transcriptionPane().hasFocus());

@@ -142,8 +142,7 @@ TEST_F(LookupTest, ASlowAnswerNeitherDelaysANewerWordNorLandsAfterIt) {
   EXPECT_EQ(Panes(), "\r\nfast|\r\nfast");
   EXPECT_TRUE(Busy()) << "the slow answer is still out";
   web.Release("slow");
-  ASSERT_TRUE(RunUntilIdle());
-  RunEventsFor(50);
+  ASSERT_TRUE(RunUntilIdle());  // the result handed back, and applied or dropped
   EXPECT_EQ(Panes(), "\r\nfast|\r\nfast") << "the older word's late results are dropped";
   EXPECT_EQ(web.AskedWords(), (std::vector<std::string>{"slow", "fast"}));
 }
@@ -155,8 +154,7 @@ TEST_F(LookupTest, ACopyDuringTheFetchDropsItsResults) {
   ASSERT_TRUE(RunEventsUntil([&] { return web.AskedWords().size() == 1; }));
   NewCopy();
   web.Release("first");
-  ASSERT_TRUE(RunUntilIdle());
-  RunEventsFor(50);
+  ASSERT_TRUE(RunUntilIdle());  // the result handed back, and applied or dropped
   EXPECT_EQ(Panes(), "|");
 }
 
@@ -168,8 +166,7 @@ TEST_F(LookupTest, AfterShutdownALateResultIsDropped) {
   lookup.Shutdown();
   EXPECT_TRUE(Busy());
   web.Release("late");
-  ASSERT_TRUE(RunUntilIdle());
-  RunEventsFor(50);
+  ASSERT_TRUE(RunUntilIdle());  // the result handed back, and applied or dropped
   EXPECT_EQ(Panes(), "|");
 }
 

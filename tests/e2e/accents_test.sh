@@ -87,7 +87,6 @@ expect_transcription_pane $'\r\n' "after the phrase's proposal"
 # 3. A word the dictionary has no transcription for: synthesised, in brackets.
 copy_text "zorbulate"
 wait_for_request "/search?q=zorbulate&keyfrom=" 5 >/dev/null || fail "no request for zorbulate"
-sleep 0.5
 synthesised=$(double_click_for_proposal "zorbulate")
 [[ "$synthesised" =~ ^\[[^][[:space:]]+\]$ ]] ||
   fail "the synthesised copy is $(printf %q "$synthesised")"

@@ -14,11 +14,10 @@ start_program "$program"
 
 copy_text "hello"
 wait_for_request "/search?q=hello&" 5 >/dev/null || fail "hello was not looked up"
-sleep 1
-label=$(label_digest "$wid")
-pane1=$(read_pane "$wid" 100 44)
+pane1=$(wait_for_pane "$wid" 100 44 $'\r\n[həˈləʊ]') ||
+  fail "transcription pane holds $(printf %q "$pane1")"
 pane2=$(read_pane "$wid" 300 44)
-[[ "$pane1" == $'\r\n[həˈləʊ]' ]] || fail "transcription pane holds $(printf %q "$pane1")"
+label=$(label_digest "$wid")
 lookups=$(grep -c "/search?" "$SERVER_LOG")
 
 for hint in secret $'secret\n'; do

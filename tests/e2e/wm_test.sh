@@ -72,18 +72,21 @@ X0=$CX Y0=$CY
 read -r WX WY WW WH _ < <(xprop -root _NET_WORKAREA | sed -n 's/.*= //p' | tr -d ,)
 maximize add
 wait_until "maximizing through $TEST_WM did not take" is_maximized
-sleep 0.5
-read_geometry "$wid"
 # The frame covers the work area (its borders may lie beyond), the client lies inside it.
-((CX - L <= WX && CY - T <= WY && CX + CW + R >= WX + WW && CY + CH + B >= WY + WH &&
-  CX >= WX && CY >= WY && CX + CW <= WX + WW && CY + CH <= WY + WH)) ||
+fills_work_area() {
+  read_geometry "$wid"
+  ((CX - L <= WX && CY - T <= WY && CX + CW + R >= WX + WW && CY + CH + B >= WY + WH &&
+    CX >= WX && CY >= WY && CX + CW <= WX + WW && CY + CH <= WY + WH))
+}
+for ((i = 0; i < 20 * E2E_SLOW; i++)); do fills_work_area && break; sleep 0.1; done
+fills_work_area ||
   fail "maximized frame $((CX - L)),$((CY - T)) $((CW + L + R))x$((CH + T + B)), work area $WX,$WY ${WW}x$WH"
 ((CH >= H0 - 64 + 302)) || fail "maximized, the client area is only $CH high"
 maximize remove
 wait_until "restoring through $TEST_WM did not take" '! is_maximized'
-sleep 0.5
-read_geometry "$wid"
-((CW == W0 && CH == H0 && CX == X0 && CY == Y0)) ||
+restored() { read_geometry "$wid"; ((CW == W0 && CH == $1 && CX == X0 && CY == Y0)); }
+for ((i = 0; i < 20 * E2E_SLOW; i++)); do restored "$H0" && break; sleep 0.1; done
+restored "$H0" ||
   fail "restored to ${CW}x${CH} at $CX,$CY, not ${W0}x${H0} at $X0,$Y0"
 
 # The introduction takes the window from above others and back, for which Qt writes its own
@@ -103,15 +106,13 @@ sleep 0.5
 open_update_area 1
 maximize remove
 wait_until "restoring with the update area did not take" '! is_maximized'
-sleep 0.5
-read_geometry "$wid"
+for ((i = 0; i < 20 * E2E_SLOW; i++)); do read_geometry "$wid"; ((CW == W0 && CH == HU)) && break; sleep 0.1; done
 ((CW == W0 && CH == HU)) || fail "restored with the update area: ${CW}x${CH}, not ${W0}x$HU"
 maximize add
 wait_until "maximizing with the update area did not take" is_maximized
 maximize remove
 wait_until "restoring once more did not take" '! is_maximized'
-sleep 0.5
-read_geometry "$wid"
+for ((i = 0; i < 20 * E2E_SLOW; i++)); do read_geometry "$wid"; ((CW == W0 && CH == HU)) && break; sleep 0.1; done
 ((CW == W0 && CH == HU)) || fail "restored once more: ${CW}x${CH}, not ${W0}x$HU"
 
 # Esc from the web page, and from a pane after a click into the page.

@@ -16,7 +16,7 @@ copy_text "hello"
 wait_for_request "/search?q=hello&keyfrom=" 5 >/dev/null || fail "hello was not looked up"
 copy_text "cool"
 wait_for_request "/search?q=cool&keyfrom=" 5 >/dev/null || fail "cool was not looked up"
-sleep 0.5
+wait_for_pane "$wid" 100 44 $'\r\n[kuːl]' >/dev/null || fail "cool's transcription did not come"
 lookups=$(grep -c "/search?" "$SERVER_LOG")
 
 xdotool windowfocus --sync "$wid" key F10
