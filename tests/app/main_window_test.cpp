@@ -164,13 +164,14 @@ TEST_F(MainWindowTest, MenusCarryTheirTextsInOrder) {
     for (QAction* item : menuAction->menu()->actions()) {
       EXPECT_FALSE(item->isSeparator());
       EXPECT_TRUE(item->shortcut().isEmpty());
-      EXPECT_FALSE(item->isCheckable());
+      EXPECT_EQ(item->isCheckable(), item == &window.selectionEntry())
+          << Shown(item->text()).toStdString();
       items.push_back(Shown(item->text()));
     }
     menus.emplace_back(Shown(menuAction->text()), items);
   }
   decltype(menus) expected = {
-      {"about", {"update", "introduction", "生词表(W)…"}},
+      {"about", {"update", "introduction", "生词表(W)…", "划词取词(S)"}},
       {"软件出问题了?", {"通过论坛联系我(Quorvale)", "重启软件"}},
   };
   EXPECT_EQ(menus, expected);
@@ -181,15 +182,16 @@ TEST_F(MainWindowTest, MenuItemsRaiseTheirCommands) {
   QObject::connect(&window, &MainWindow::updateRequested, [&] { raised.push_back("update"); });
   QObject::connect(&window, &MainWindow::introductionRequested,
                    [&] { raised.push_back("introduction"); });
-  QObject::connect(&window, &MainWindow::wordListRequested,
-                   [&] { raised.push_back("word list"); });
+  QObject::connect(&window, &MainWindow::wordListRequested, [&] { raised.push_back("word list"); });
   QObject::connect(&window, &MainWindow::forumRequested, [&] { raised.push_back("forum"); });
   QObject::connect(&window, &MainWindow::restartRequested, [&] { raised.push_back("restart"); });
+  QObject::connect(&window, &MainWindow::selectionLookupChosen,
+                   [&](bool on) { raised.push_back(on ? "selection on" : "selection off"); });
   for (QAction* menuAction : window.menuBar()->actions()) {
     for (QAction* item : menuAction->menu()->actions()) item->trigger();
   }
-  EXPECT_EQ(raised, (std::vector<std::string>{"update", "introduction", "word list", "forum",
-                                              "restart"}));
+  EXPECT_EQ(raised, (std::vector<std::string>{"update", "introduction", "word list", "selection on",
+                                              "forum", "restart"}));
 }
 
 TEST_F(MainWindowTest, PanesAreEditableUtf8PanesWithoutScrollBars) {
