@@ -167,14 +167,17 @@ TEST_F(MainWindowTest, MenusCarryTheirTextsInOrder) {
       EXPECT_FALSE(item->isSeparator());
       EXPECT_TRUE(item->shortcut().isEmpty());
       // Only the settings are checkable.
-      EXPECT_EQ(item->isCheckable(),
-                item == &window.pauseEntry() || item == &window.autostartEntry());
+      EXPECT_EQ(item->isCheckable(), item == &window.pauseEntry() ||
+                                         item == &window.autostartEntry() ||
+                                         item == &window.selectionEntry())
+          << Shown(item->text()).toStdString();
       items.push_back(Shown(item->text()));
     }
     menus.emplace_back(Shown(menuAction->text()), items);
   }
   decltype(menus) expected = {
-      {"about", {"update", "introduction", "生词表(W)…", "暂停取词(P)", "登录时启动(L)"}},
+      {"about",
+       {"update", "introduction", "生词表(W)…", "暂停取词(P)", "登录时启动(L)", "划词取词(S)"}},
       {"软件出问题了?", {"通过论坛联系我(Quorvale)", "重启软件"}},
   };
   EXPECT_EQ(menus, expected);
@@ -188,11 +191,13 @@ TEST_F(MainWindowTest, MenuItemsRaiseTheirCommands) {
   QObject::connect(&window, &MainWindow::wordListRequested, [&] { raised.push_back("word list"); });
   QObject::connect(&window, &MainWindow::forumRequested, [&] { raised.push_back("forum"); });
   QObject::connect(&window, &MainWindow::restartRequested, [&] { raised.push_back("restart"); });
+  QObject::connect(&window, &MainWindow::selectionLookupChosen,
+                   [&](bool on) { raised.push_back(on ? "selection on" : "selection off"); });
   for (QAction* menuAction : window.menuBar()->actions()) {
     for (QAction* item : menuAction->menu()->actions()) item->trigger();
   }
-  EXPECT_EQ(raised,
-            (std::vector<std::string>{"update", "introduction", "word list", "forum", "restart"}));
+  EXPECT_EQ(raised, (std::vector<std::string>{"update", "introduction", "word list", "selection on",
+                                              "forum", "restart"}));
 }
 
 TEST_F(MainWindowTest, PanesAreEditableUtf8PanesWithoutScrollBars) {

@@ -6,6 +6,8 @@ E2E_PORT=${E2E_PORT:-18931}
 # How many times longer the waits for windows and pages are: more than 1 in sanitizer builds
 # (handed in by ctest), where the web engine and the window start several times slower.
 E2E_SLOW=${E2E_SLOW:-1}
+# The user's own settings (selection mode, …) never reach the program under test.
+export XDG_CONFIG_HOME=$(mktemp -d)
 
 start_xvfb() {
   # -noreset: by default the server resets when its last client leaves, and a client that
