@@ -37,6 +37,8 @@ expect_late_lookup() {
   echo "$word looked up $at ms after its copy"
 }
 
+expect_hello "after the first copy"
+
 # The test's owner: its text comes some 2.8 s after the copy.
 seen=$(wc -l <"$SERVER_LOG")
 began=$(date +%s%3N)
@@ -48,16 +50,18 @@ expect_hello "before the late owner answered"
 expect_late_lookup "$began" slowpoke 2 8
 grep -q "^error" "$out" && fail "the late owner received an X error: $(cat "$out")"
 
-# Real owners frozen 3 s.
+# Real owners frozen 3 s, each with a word of its own (the same word again would be the
+# window's own text).
 for frozen in "xclip -selection clipboard -quiet" "xsel --clipboard --input --nodetach"; do
   kill "$LATE_PID" 2>/dev/null
+  word=frozen${frozen%% *}
   seen=$(wc -l <"$SERVER_LOG")
   began=$(date +%s%3N)
-  printf 'frozen' | LD_PRELOAD=$freeze $frozen >/dev/null 2>&1 &
+  printf '%s' "$word" | LD_PRELOAD=$freeze $frozen >/dev/null 2>&1 &
   LATE_PID=$!
   sleep 3
   kill -CONT "$LATE_PID"
-  expect_late_lookup "$began" frozen 3 5
+  expect_late_lookup "$began" "$word" 3 5
   kill -0 "$LATE_PID" 2>/dev/null || fail "${frozen%% *} did not live on"
 done
 
