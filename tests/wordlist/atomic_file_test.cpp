@@ -17,27 +17,14 @@
 namespace tellavox {
 namespace {
 
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-size_t FilesIn(const std::string& folder) {
-  size_t n = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++n;
-  return n;
-}
-
 TEST(AtomicFile, CreatesAndReplacesKeepingTheModeAndLeavingNothingBeside) {
   TempFolder folder;
   const std::string path = folder / "list.csv";
   ASSERT_TRUE(WriteFileAtomically(path, "first").ok());
-  EXPECT_EQ(Read(path), "first");
+  EXPECT_EQ(ReadFile(path), "first");
   ASSERT_EQ(chmod(path.c_str(), 0640), 0);
   ASSERT_TRUE(WriteFileAtomically(path, std::string(100000, 'x')).ok());
-  EXPECT_EQ(Read(path), std::string(100000, 'x'));
+  EXPECT_EQ(ReadFile(path), std::string(100000, 'x'));
   struct stat st {};
   ASSERT_EQ(stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -90,7 +77,7 @@ TEST(AtomicFile, FaultsKeepTheOldFileAndLeaveNothingBeside) {
     const Status r = WriteFileAtomically(files, path, "new content");
     EXPECT_EQ(r.code(), c.code) << r.detail();
     EXPECT_FALSE(r.detail().empty());
-    EXPECT_EQ(Read(path), "old content");
+    EXPECT_EQ(ReadFile(path), "old content");
     EXPECT_EQ(FilesIn(folder.path()), 1u);
   }
 }
@@ -103,7 +90,7 @@ TEST(AtomicFile, FullDisk) {
   ASSERT_TRUE(WriteFileAtomically(path, "old content").ok());
   const Status r = WriteFileAtomically(path, std::string(200 * 1024, 'x'));
   EXPECT_EQ(r.code(), Status::Code::kNoSpace);
-  EXPECT_EQ(Read(path), "old content");
+  EXPECT_EQ(ReadFile(path), "old content");
   EXPECT_EQ(FilesIn(folder.path()), 1u);  // the part written beside is gone
 }
 
@@ -120,7 +107,7 @@ TEST(AtomicFile, NoPermission) {
     return replaced.code() == created.code() ? static_cast<int>(replaced.code()) : 100;
   });
   EXPECT_EQ(failure, static_cast<int>(Status::Code::kNoPermission));
-  EXPECT_EQ(Read(path), "old");
+  EXPECT_EQ(ReadFile(path), "old");
 }
 
 }  // namespace

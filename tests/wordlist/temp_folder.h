@@ -1,9 +1,11 @@
 // A folder of its own under the system's temporary folder for one test, removed with
-// everything in it at the end; and running a command and collecting its output.
+// everything in it at the end, and what a test reads back from it.
 #pragma once
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace tellavox {
@@ -29,5 +31,20 @@ class TempFolder {
  private:
   std::string path_;
 };
+
+/// The whole file at path; empty when there is none.
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+/// How many entries the folder holds.
+inline size_t FilesIn(const std::string& folder) {
+  size_t n = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++n;
+  return n;
+}
 
 }  // namespace tellavox

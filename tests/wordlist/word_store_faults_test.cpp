@@ -15,6 +15,7 @@
 
 #include "tests/wordlist/faulty_files.h"
 #include "tests/wordlist/faulty_vfs.h"
+#include "tests/wordlist/store_rows.h"
 #include "tests/wordlist/temp_folder.h"
 #include "wordlist/store_writer.h"
 #include "wordlist/word_store.h"
@@ -23,34 +24,6 @@ namespace tellavox {
 namespace {
 
 using Found = StoreOpening::Found;
-
-WordRow Row(const std::string& word, const std::string& meaning = "释义") {
-  WordRow r;
-  r.word = word;
-  r.transcriptions = {"[" + word + "]", ""};
-  r.sources = {TranscriptionSource::kSynthesised, TranscriptionSource::kNone};
-  r.meaning = meaning;
-  return r;
-}
-
-std::vector<std::string> Words(const std::vector<WordRow>& rows) {
-  std::vector<std::string> words;
-  for (const WordRow& r : rows) words.push_back(r.word);
-  return words;
-}
-
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-size_t FilesIn(const std::string& folder) {
-  size_t n = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++n;
-  return n;
-}
 
 // A kept list of n rows at path, closed again.
 void Keep(const std::string& path, size_t n, size_t meaningBytes = 10) {
@@ -165,7 +138,7 @@ TEST(WordStore, ASymbolicLinkAtThePathIsNeitherFollowedNorTouched) {
   const std::string target = folder / "elsewhere.sqlite";
   const std::string path = folder / "words.sqlite";
   Keep(target, 3);
-  const std::string kept = Read(target);
+  const std::string kept = ReadFile(target);
   std::filesystem::create_symlink(target, path);
   EXPECT_TRUE(WordStore::Exists(path));
   const OpenedStore opened = WordStore::Open(path);
@@ -176,7 +149,7 @@ TEST(WordStore, ASymbolicLinkAtThePathIsNeitherFollowedNorTouched) {
   EXPECT_EQ(WordStore::Delete(path).code(), Status::Code::kGone);
   EXPECT_TRUE(std::filesystem::is_symlink(path));
   EXPECT_EQ(std::filesystem::read_symlink(path), target);
-  EXPECT_EQ(Read(target), kept);
+  EXPECT_EQ(ReadFile(target), kept);
   EXPECT_EQ(FilesIn(folder.path()), 2u);
 }
 
@@ -223,13 +196,13 @@ TEST(WordStore, AFileFromANewerVersionIsReadAndLeftAsItIs) {
               SQLITE_OK);
     sqlite3_close(db);
   }
-  const std::string before = Read(path);
+  const std::string before = ReadFile(path);
   const size_t files = FilesIn(folder.path());
   const OpenedStore opened = WordStore::Open(path);
   EXPECT_EQ(opened.store, nullptr);  // nothing of ours is written into it
   EXPECT_EQ(opened.opening.found, Found::kNewer);
   EXPECT_EQ(Words(opened.opening.rows), (std::vector<std::string>{"w2", "w1", "w0"}));
-  EXPECT_EQ(Read(path), before);
+  EXPECT_EQ(ReadFile(path), before);
   for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
     EXPECT_EQ(entry.path().string().find(".foreign-"), std::string::npos) << entry.path();
   }
@@ -260,7 +233,7 @@ TEST(WordStore, FileFaultsSayWhereAndLeaveTheFileAlone) {
     EXPECT_EQ(opened.opening.found, Found::kFailed);
     EXPECT_EQ(opened.opening.failure.code(), Status::Code::kDamaged);
     EXPECT_TRUE(opened.opening.damaged);
-    EXPECT_EQ(Read(path), std::string(5000, 'Z'));
+    EXPECT_EQ(ReadFile(path), std::string(5000, 'Z'));
   }
 }
 

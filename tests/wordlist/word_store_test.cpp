@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/wordlist/fault_folders.h"
+#include "tests/wordlist/store_rows.h"
 #include "tests/wordlist/temp_folder.h"
 #include "wordlist/store_writer.h"
 
@@ -24,33 +25,11 @@
 namespace tellavox {
 namespace {
 
-WordRow Row(const std::string& word, const std::string& meaning = "释义") {
-  WordRow r;
-  r.word = word;
-  r.transcriptions = {"[" + word + "]", ""};
-  r.sources = {TranscriptionSource::kSynthesised, TranscriptionSource::kNone};
-  r.meaning = meaning;
-  return r;
-}
-
-std::vector<std::string> Words(const std::vector<WordRow>& rows) {
-  std::vector<std::string> words;
-  for (const WordRow& r : rows) words.push_back(r.word);
-  return words;
-}
-
 std::vector<WordRow> Reopened(const std::string& path) {
   OpenedStore again = WordStore::Open(path);
   EXPECT_NE(again.store, nullptr) << again.opening.failure.detail();
   EXPECT_EQ(again.opening.found, StoreOpening::Found::kOurs);
   return again.opening.rows;
-}
-
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 TEST(WordStore, KeepsRowsNewestFirstWithTheirSources) {
@@ -172,14 +151,14 @@ TEST(WordStore, DamagedOrForeignFilesAreMovedAsideAndANewListStarts) {
     TempFolder folder;
     const std::string path = folder / "words.sqlite";
     c.damage(path);
-    const std::string before = Read(path);
+    const std::string before = ReadFile(path);
     OpenedStore opened = WordStore::Open(path);
     ASSERT_NE(opened.store, nullptr) << opened.opening.failure.detail();
     EXPECT_TRUE(opened.opening.rows.empty());
     const std::string& aside = opened.opening.movedAsideTo;
     EXPECT_EQ(opened.opening.found, StoreOpening::Found::kMovedAside);
     EXPECT_NE(aside.find(c.movedAsideAs), std::string::npos) << aside;
-    EXPECT_EQ(Read(aside), before);  // nothing thrown away
+    EXPECT_EQ(ReadFile(aside), before);  // nothing thrown away
     EXPECT_TRUE(opened.store->Add(Row("fresh")).ok());
     opened.store.reset();
     EXPECT_EQ(Words(Reopened(path)), (std::vector<std::string>{"fresh"}));
