@@ -13,20 +13,14 @@
 #include <vector>
 
 #include "platform/codepage.h"
-#include "platform/fake/fake_clipboard.h"
-#include "platform/fake/fake_dialogs.h"
-#include "platform/fake/fake_phonemiser.h"
-#include "platform/fake/fake_process.h"
-#include "platform/fake/fake_sound.h"
-#include "platform/fake/fake_url_opener.h"
-#include "platform/linux/window_frame_for.h"
+#include "tests/app/test_platform.h"
 #include "tests/app/test_web.h"
 #include "update/update.h"
 
 namespace tellavox {
 namespace {
 
-class ApplicationTest : public ::testing::Test {
+class ApplicationTest : public ::testing::Test, protected TestPlatform {
  protected:
   ApplicationTest() {
     web.Word("go", DictionaryPage("[g\xC9\x99\xCA\x8A]", "v. \xE5\x8E\xBB"));
@@ -57,34 +51,21 @@ class ApplicationTest : public ::testing::Test {
     return app.window().transcriptionPane().Bytes() + "|" + app.window().meaningPane().Bytes();
   }
 
-  TestWeb web;
-  LoopbackHttp http;
-  FakeClipboard clipboard;
-  FakeDialogs dialogs;
-  FakeProcess process;
-  FakeUrlOpener urlOpener;
-  FakePhonemiser phonemiser;
-  FakeSound sound;
   /// Short waits, which the tests wait out: the pause after a copy, the voice wait, a
   /// sound's note, the update step.
   static constexpr int kPauseMs = 100;
   static constexpr Durations kShort{kPauseMs, 300, 300, 5};
 
-  PronouncingDictionary noEntries{std::string_view()};
-  Application app{{http, clipboard, dialogs, process, urlOpener, phonemiser, sound, WindowFrameFor},
-                  web.addresses,
-                  noEntries,
-                  QStringLiteral("/nonexistent/tellavox_webview"),
-                  kShort};
+  Application app{platform(), web.addresses, noEntries,
+                  QStringLiteral("/nonexistent/tellavox_webview"), kShort};
 };
 
 TEST_F(ApplicationTest, OfflineTheIntroductionShowsOverTheWindowAndTheProgramEndsWithZero) {
   Addresses offline = web.addresses;
   offline.connectivityTest =
       Text(std::string_view("http://127.0.0.1:" + std::to_string(testing::ClosedPort()) + "/"));
-  Application unconnected(
-      {http, clipboard, dialogs, process, urlOpener, phonemiser, sound, WindowFrameFor}, offline,
-      noEntries, QStringLiteral("/nonexistent/tellavox_webview"), kShort);
+  Application unconnected(platform(), offline, noEntries,
+                          QStringLiteral("/nonexistent/tellavox_webview"), kShort);
   bool visibleWhileShown = false;
   dialogs.whileOpen = [&] { visibleWhileShown = unconnected.window().isVisible(); };
   unconnected.Start();
@@ -180,13 +161,13 @@ TEST_F(ApplicationTest, TheWindowsOwnTextHandedBackIsNotLookedUp) {
     bool lookedUp;
   };
   const Case cases[] = {
-      {Utf8ToCp936(transcription.Bytes()), false},                   // "\r\n[aɪ s]", lossy
-      {Utf8ToCp936("[a\xC9\xAA s]"), false},                          // its text alone
-      {Utf8ToCp936("  n. \xE5\x86\xB0 \xE6\xB7\x87\n"), false},     // the meaning, spaces around
-      {"ice cream", false},                                          // the label's word
+      {Utf8ToCp936(transcription.Bytes()), false},               // "\r\n[aɪ s]", lossy
+      {Utf8ToCp936("[a\xC9\xAA s]"), false},                     // its text alone
+      {Utf8ToCp936("  n. \xE5\x86\xB0 \xE6\xB7\x87\n"), false},  // the meaning, spaces around
+      {"ice cream", false},                                      // the label's word
       {"\tice cream\r\n", false},
-      {"ice", true},                                                 // part of the word
-      {Utf8ToCp936("\xE5\x86\xB0"), true},                           // part of the meaning
+      {"ice", true},                        // part of the word
+      {Utf8ToCp936("\xE5\x86\xB0"), true},  // part of the meaning
   };
   size_t asked = 1;
   for (const Case& c : cases) {

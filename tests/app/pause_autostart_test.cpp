@@ -16,13 +16,7 @@
 #include "app/application.h"
 #include "app/autostart.h"
 #include "platform/codepage.h"
-#include "platform/fake/fake_clipboard.h"
-#include "platform/fake/fake_dialogs.h"
-#include "platform/fake/fake_phonemiser.h"
-#include "platform/fake/fake_process.h"
-#include "platform/fake/fake_sound.h"
-#include "platform/fake/fake_url_opener.h"
-#include "platform/linux/window_frame_for.h"
+#include "tests/app/test_platform.h"
 #include "tests/app/test_web.h"
 
 namespace tellavox {
@@ -33,7 +27,7 @@ constexpr Durations kShort{kPauseMs, 300, 300, 5, 50, 300};
 const std::string kGoPanes = "\r\n[g\xC9\x99\xCA\x8A]|\r\nv. \xE5\x8E\xBB";
 const Text kPausedCaption = Utf8ToCp936("注意：已暂停取词");
 
-class PauseTest : public ::testing::Test {
+class PauseTest : public ::testing::Test, protected TestPlatform {
  protected:
   PauseTest() {
     web.Word("go", DictionaryPage("[g\xC9\x99\xCA\x8A]", "v. \xE5\x8E\xBB"));
@@ -56,20 +50,8 @@ class PauseTest : public ::testing::Test {
     RunEventsFor(3 * kPauseMs);
   }
 
-  TestWeb web;
-  LoopbackHttp http;
-  FakeClipboard clipboard;
-  FakeDialogs dialogs;
-  FakeProcess process;
-  FakeUrlOpener urlOpener;
-  FakePhonemiser phonemiser;
-  FakeSound sound;
-  PronouncingDictionary noEntries{std::string_view()};
-  Application app{{http, clipboard, dialogs, process, urlOpener, phonemiser, sound, WindowFrameFor},
-                  web.addresses,
-                  noEntries,
-                  QStringLiteral("/nonexistent/tellavox_webview"),
-                  kShort};
+  Application app{platform(), web.addresses, noEntries,
+                  QStringLiteral("/nonexistent/tellavox_webview"), kShort};
 };
 
 // The menu entry is where the user pauses; F10 then P reaches it.
@@ -183,9 +165,8 @@ TEST_F(AutostartTest, TheEntryWritesTheFileAndRemovesIt) {
 
 TEST_F(AutostartTest, TheEntryShowsAFileThereAtTheStartAndOneThatCannotBeWritten) {
   ASSERT_TRUE(EnableAutostart(QStringLiteral("/usr/bin/tellavox")));
-  Application again(
-      {http, clipboard, dialogs, process, urlOpener, phonemiser, sound, WindowFrameFor},
-      web.addresses, noEntries, QStringLiteral("/nonexistent/tellavox_webview"), kShort);
+  Application again(platform(), web.addresses, noEntries,
+                    QStringLiteral("/nonexistent/tellavox_webview"), kShort);
   EXPECT_TRUE(again.window().autostartEntry().isChecked());
   ASSERT_TRUE(DisableAutostart());
   ASSERT_TRUE(QDir(config.path() + QStringLiteral("/autostart")).removeRecursively());
@@ -241,9 +222,8 @@ TEST_F(PauseTest, StartedAtLoginOfflineTheCheckIsRetriedBeforeTheIntroduction) {
   Addresses offline = web.addresses;
   offline.connectivityTest =
       Text(std::string_view("http://127.0.0.1:" + std::to_string(testing::ClosedPort()) + "/"));
-  Application atLogin(
-      {http, clipboard, dialogs, process, urlOpener, phonemiser, sound, WindowFrameFor}, offline,
-      noEntries, QStringLiteral("/nonexistent/tellavox_webview"), kShort);
+  Application atLogin(platform(), offline, noEntries,
+                      QStringLiteral("/nonexistent/tellavox_webview"), kShort);
   QElapsedTimer clock;
   clock.start();
   atLogin.Start({/*paused=*/false, /*autostart=*/true});
@@ -265,9 +245,8 @@ TEST_F(PauseTest, StartedAtLoginAndClosedWhileWaitingNothingMoreHappens) {
   Addresses offline = web.addresses;
   offline.connectivityTest =
       Text(std::string_view("http://127.0.0.1:" + std::to_string(testing::ClosedPort()) + "/"));
-  Application atLogin(
-      {http, clipboard, dialogs, process, urlOpener, phonemiser, sound, WindowFrameFor}, offline,
-      noEntries, QStringLiteral("/nonexistent/tellavox_webview"), kShort);
+  Application atLogin(platform(), offline, noEntries,
+                      QStringLiteral("/nonexistent/tellavox_webview"), kShort);
   atLogin.Start({/*paused=*/false, /*autostart=*/true});
   RunEventsFor(kShort.retryFirstMs + kShort.retryFirstMs / 2);
   ASSERT_TRUE(atLogin.Checking());

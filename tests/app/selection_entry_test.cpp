@@ -12,19 +12,13 @@
 
 #include "app/application.h"
 #include "app/texts.h"
-#include "platform/fake/fake_clipboard.h"
-#include "platform/fake/fake_dialogs.h"
-#include "platform/fake/fake_phonemiser.h"
-#include "platform/fake/fake_process.h"
-#include "platform/fake/fake_sound.h"
-#include "platform/fake/fake_url_opener.h"
-#include "platform/linux/window_frame_for.h"
+#include "tests/app/test_platform.h"
 #include "tests/app/test_web.h"
 
 namespace tellavox {
 namespace {
 
-class SelectionEntryTest : public ::testing::Test {
+class SelectionEntryTest : public ::testing::Test, protected TestPlatform {
  protected:
   SelectionEntryTest() {
     web.Word("go", DictionaryPage("[g\xC9\x99\xCA\x8A]", "v. \xE5\x8E\xBB"));
@@ -32,10 +26,9 @@ class SelectionEntryTest : public ::testing::Test {
   }
 
   std::unique_ptr<Application> Make() {
-    return std::make_unique<Application>(
-        Platform{http, clipboard, dialogs, process, urlOpener, phonemiser, sound, WindowFrameFor},
-        web.addresses, noEntries, QStringLiteral("/nonexistent/tellavox_webview"),
-        Durations{100, 300, 300, 5}, file);
+    return std::make_unique<Application>(platform(), web.addresses, noEntries,
+                                         QStringLiteral("/nonexistent/tellavox_webview"),
+                                         Durations{100, 300, 300, 5}, file);
   }
   bool StartOnline(Application& app) {
     app.Start();
@@ -46,17 +39,8 @@ class SelectionEntryTest : public ::testing::Test {
     ASSERT_TRUE(QFile::exists(file));
   }
 
-  PronouncingDictionary noEntries{std::string_view()};
   QTemporaryDir dir;
   QString file = dir.path() + QStringLiteral("/tellavox/tellavox.conf");
-  TestWeb web;
-  LoopbackHttp http;
-  FakeClipboard clipboard;
-  FakeDialogs dialogs;
-  FakeProcess process;
-  FakeUrlOpener urlOpener;
-  FakePhonemiser phonemiser;
-  FakeSound sound;
 };
 
 TEST_F(SelectionEntryTest, ChosenTheEntryWatchesTheSelectionAndTheFileFollows) {
