@@ -180,7 +180,7 @@ QString StoreFailed(const Status& failure) {
 }
 
 QString StoreDeleted(const Status& deleted, const std::string& path) {
-  if (deleted.ok()) return QStringLiteral("生词表不再保存，文件已删除");
+  if (deleted.ok()) return kStoppedKeepingStatus;
   if (deleted.code() == Status::Code::kGone) {
     return QStringLiteral("生词表不再保存；%1 不是普通文件，没有删除")
         .arg(QString::fromStdString(path));
